@@ -1,0 +1,56 @@
+#include "escape_time.h"
+
+#include <cfloat>
+#include <limits>
+
+// Every picture is decided by exact IEEE double arithmetic in the order written
+// here; a build that widens, fuses or reorders it draws different pictures.
+static_assert(std::numeric_limits<double>::is_iec559, "IEEE-754 doubles required");
+static_assert(FLT_EVAL_METHOD == 0, "double expressions must be evaluated in double precision");
+#if defined(__FAST_MATH__)
+#error "fast-math changes the pictures; build without it"
+#endif
+
+int escape_count(double x, double y, double cr, double ci)
+{
+    int steps = 0;
+    for (; steps < escape_count_cap; ++steps) {
+        const double xx = x * x;
+        const double yy = y * y;
+        // Written as "not inside" so that a NaN modulus counts as escaped;
+        // a squared modulus of exactly 4.0 is still inside.
+        if (!(xx + yy <= 4.0)) {
+            return steps;
+        }
+        const double next_x = (xx - yy) + cr;
+        y = (x * y) * 2.0 + ci;
+        x = next_x;
+    }
+    return steps;
+}
+
+int counts_are_interesting(int count1, int count2, int count3, int count4, int count5)
+{
+    const double n1 = count1;
+    const double n2 = count2;
+    const double n3 = count3;
+    const double n4 = count4;
+    const double n5 = count5;
+    // Multiplying by 0.2 rather than dividing by 5 is what lets the sets of
+    // counts with an exact variance of 119.6 pass the strict test below.
+    const double mean = ((((n1 + n2) + n3) + n4) + n5) * 0.2;
+    const double d1 = n1 - mean;
+    const double d2 = n2 - mean;
+    const double d3 = n3 - mean;
+    const double d4 = n4 - mean;
+    const double d5 = n5 - mean;
+    const double variance = ((((d5 * d5 + d4 * d4) + d3 * d3) + d2 * d2) + d1 * d1) * 0.2;
+    return variance > 119.6 ? 1 : 0;
+}
+
+int view_is_interesting(double x0, double x1, double y0, double y1, double cr, double ci)
+{
+    return counts_are_interesting(escape_count(x0, y0, cr, ci), escape_count(x0, y1, cr, ci),
+                                  escape_count(x1, y0, cr, ci), escape_count(x1, y1, cr, ci),
+                                  escape_count((x0 + x1) * 0.5, (y0 + y1) * 0.5, cr, ci));
+}

@@ -1,0 +1,21 @@
+#ifndef JULIA_LETTERS_ESCAPE_TIME_H
+#define JULIA_LETTERS_ESCAPE_TIME_H
+
+// Orbit steps after which a point counts as staying: counts run 0..escape_count_cap.
+inline constexpr int escape_count_cap = 26;
+
+// Number of points of the orbit of (x, y) under z <- z^2 + (cr, ci), the start
+// point included, that lie inside the disc of radius 2 before the first one
+// outside it; escape_count_cap when the start point and its first 25 iterates
+// all lie inside.
+int escape_count(double x, double y, double cr, double ci);
+
+// 1 when five escape counts spread widely enough to make a picture worth
+// printing (their population variance is above 119.6), else 0.
+int counts_are_interesting(int count1, int count2, int count3, int count4, int count5);
+
+// counts_are_interesting of the escape counts at the corners (x0, y0),
+// (x0, y1), (x1, y0), (x1, y1) and at the centre of the view, in that order.
+int view_is_interesting(double x0, double x1, double y0, double y1, double cr, double ci);
+
+#endif

@@ -1,0 +1,28 @@
+#ifndef JULIA_LETTERS_LCG_H
+#define JULIA_LETTERS_LCG_H
+
+#include <cstdint>
+
+// The program's own pseudo-random generator, so that a seed draws the same
+// picture whatever the C library's rand() is: a 32-bit linear congruential
+// generator with 15 output bits.
+inline constexpr std::uint32_t lcg_multiplier = 214013u;
+inline constexpr std::uint32_t lcg_increment = 2531011u;
+
+constexpr std::uint32_t lcg_next_state(std::uint32_t state)
+{
+    return state * lcg_multiplier + lcg_increment;
+}
+
+constexpr int lcg_output(std::uint32_t state)
+{
+    return static_cast<int>((state >> 16) & 0x7fffu);
+}
+
+// Sets the process's generator state.
+void lcg_seed(std::uint32_t seed);
+
+// Advances the process's generator and returns its next value, 0..32767.
+int lcg_rand();
+
+#endif

@@ -1,0 +1,104 @@
+#include "picture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "capture_stdout.h"
+#include "escape_time.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last line feed";
+    return lines;
+}
+
+std::string render(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci)
+{
+    return capture_stdout([=] { render_view(rows, cols, x0, x1, y0, y1, cr, ci); });
+}
+
+TEST(EscapeGlyph, IsALetterForEachCountThatLeavesAndASpaceOtherwise)
+{
+    const struct {
+        int count;
+        char glyph;
+    } cases[] = {
+        {0, 'A'}, {1, 'B'}, {12, 'M'}, {24, 'Y'}, {25, 'Z'},
+        {26, ' '}, {27, ' '}, {-1, ' '}, {INT_MIN, ' '}, {INT_MAX, ' '},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escape_glyph(c.count), c.glyph) << "count " << c.count;
+    }
+}
+
+TEST(RenderView, WritesRowsLinesOfColsGlyphs)
+{
+    const struct {
+        int rows, cols;
+    } sizes[] = {{24, 79}, {2, 2}, {3, 1}, {1, 5}, {1, 1}, {5, 0}, {4, -3}, {0, 10}, {-2, 10}};
+    for (const auto& size : sizes) {
+        const std::string text = render(size.rows, size.cols, -1.5, 1.5, -1.0, 1.0, -0.4, 0.6);
+        const std::vector<std::string> lines = lines_of(text);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(std::max(size.rows, 0))) << size.rows << "x" << size.cols;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.size(), static_cast<std::size_t>(std::max(size.cols, 0)));
+            EXPECT_EQ(line.find_first_not_of(" ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(RenderView, PutsTheTopEdgeFirstAndTheLeftEdgeAtTheStartOfEachLine)
+{
+    // c = 0: the unit disc stays, points past radius 2 leave at once.
+    const std::vector<std::string> rows_top_out = lines_of(render(24, 79, -0.5, 0.5, -0.5, 3.0, 0, 0));
+    EXPECT_EQ(rows_top_out.front(), std::string(79, 'A'));
+    EXPECT_EQ(rows_top_out.back(), std::string(79, ' '));
+
+    const std::vector<std::string> cols_right_out = lines_of(render(24, 79, -0.5, 3.0, -0.5, 0.5, 0, 0));
+    for (const std::string& line : cols_right_out) {
+        EXPECT_EQ(line.front(), ' ');
+        EXPECT_EQ(line.back(), 'A');
+    }
+}
+
+TEST(RenderView, ShowsTheUnitDiscAsSpacesWithLettersTowardsTheCorners)
+{
+    const std::vector<std::string> lines = lines_of(render(24, 79, -1.5, 1.5, -1.0, 1.0, 0, 0));
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[11].substr(30, 19), std::string(19, ' '));
+    EXPECT_EQ(lines[12].substr(30, 19), std::string(19, ' '));
+    for (const std::string& line : {lines.front(), lines.back()}) {
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+    }
+}
+
+TEST(RenderView, SamplesBothEdgesOfEachAxis)
+{
+    const double x0 = -0.9, x1 = 0.35, y0 = -0.2, y1 = 0.74, cr = -0.8, ci = 0.156;
+    const std::vector<std::string> lines = lines_of(render(24, 79, x0, x1, y0, y1, cr, ci));
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines.front().front(), escape_glyph(escape_count(x0, y1, cr, ci)));
+    const double last_x = (78.0 * (x1 - x0)) / 78.0 + x0;
+    const double last_y = ((y0 - y1) * 23.0) / 23.0 + y1;
+    EXPECT_EQ(lines.back().back(), escape_glyph(escape_count(last_x, last_y, cr, ci)));
+}
+
+TEST(RenderView, PlacesASingleRowOnTheTopEdgeAndASingleColumnOnTheLeftEdge)
+{
+    // One row lies wholly outside (y = 3), one column wholly inside (x = 0).
+    EXPECT_EQ(render(1, 5, -0.5, 0.5, -0.5, 3.0, 0, 0), "AAAAA\n");
+    EXPECT_EQ(render(3, 1, 0.0, 3.0, -0.5, 0.5, 0, 0), " \n \n \n");
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The built program, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "capture_stdout.h"
+#include "run_program.h"
+
+namespace {
+
+constexpr std::size_t picture_bytes = 24 * 80;
+
+void expect_picture_shape(const std::string& out, const char* line_end = "\n")
+{
+    const std::string end(line_end);
+    ASSERT_EQ(out.size(), 24 * (79 + end.size()));
+    for (std::size_t line = 0; line < 24; ++line) {
+        const std::string text = out.substr(line * (79 + end.size()), 79);
+        EXPECT_EQ(text.find_first_not_of(" ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << text;
+        EXPECT_EQ(out.substr(line * (79 + end.size()) + 79, end.size()), end) << "line " << line;
+    }
+}
+
+void expect_clean_exit(const RunResult& run)
+{
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.signal;
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+// Runs the program, within one clock second, and returns what it printed
+// together with that second.
+std::string run_within_one_second(const RunSetup& setup, std::time_t& second)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        const RunResult run = run_program(setup);
+        const std::time_t after = std::time(nullptr);
+        expect_clean_exit(run);
+        if (before == after) {
+            second = before;
+            return run.out;
+        }
+    }
+    ADD_FAILURE() << "no run fitted in one clock second";
+    return {};
+}
+
+RunSetup plain_run()
+{
+    return {{program_path()}, Stdin::dev_null, Stdout::pipe};
+}
+
+TEST(Program, PrintsTwentyFourLinesOfSeventyNineGlyphsAndNothingElse)
+{
+    const RunResult run = run_program(plain_run());
+    expect_clean_exit(run);
+    EXPECT_EQ(run.out.size(), picture_bytes);
+    expect_picture_shape(run.out);
+}
+
+TEST(Program, PrintsThePictureOfTheClockSecond)
+{
+    std::time_t second = 0;
+    const std::string out = run_within_one_second(plain_run(), second);
+    EXPECT_EQ(out, picture_for_seed(static_cast<std::uint32_t>(second)));
+}
+
+TEST(Program, PrintsTheSamePictureTwiceWithinOneSecond)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        const RunResult first = run_program(plain_run());
+        const RunResult second = run_program(plain_run());
+        if (std::time(nullptr) == before) {
+            expect_clean_exit(first);
+            expect_clean_exit(second);
+            EXPECT_EQ(first.out, second.out);
+            return;
+        }
+    }
+    FAIL() << "no two runs fitted in one clock second";
+}
+
+TEST(Program, SeedsWithTheLow32BitsOfTheTime)
+{
+    if (!command_exists("faketime")) {
+        GTEST_SKIP() << "faketime is not installed";
+    }
+    const struct {
+        const char* utc;
+        std::uint32_t seed;
+    } cases[] = {
+        {"1970-01-01 00:00:00", 0u},
+        {"2026-12-22 12:00:00", 1797940800u},
+        {"2038-01-19 03:14:08", 0x80000000u},            // past the 31 bits of a signed 32-bit time
+        {"2106-02-07 06:28:15", 0xffffffffu},
+        {"2106-02-07 06:28:16", 0u},                     // 2^32: the seed wraps to 0
+        {"2200-01-01 00:00:00", static_cast<std::uint32_t>(7258118400ull)},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup = plain_run();
+        setup.command = {"env", "TZ=UTC0", "faketime", c.utc, program_path()};
+        const RunResult run = run_program(setup);
+        expect_clean_exit(run);
+        EXPECT_EQ(run.out, picture_for_seed(c.seed)) << c.utc;
+    }
+}
+
+TEST(Program, IgnoresItsArgumentsAndItsInput)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Stdin input;
+    } cases[] = {
+        {{"--help"}, Stdin::dev_null},
+        {{"-h", "--version", "-", "--", ""}, Stdin::dev_null},
+        {{std::string(100000, 'x')}, Stdin::dev_null},
+        {std::vector<std::string>(1000, "24"), Stdin::dev_null},
+        {{}, Stdin::closed},
+        {{"-"}, Stdin::noise},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup = plain_run();
+        setup.command.insert(setup.command.end(), c.arguments.begin(), c.arguments.end());
+        setup.stdin_kind = c.input;
+        std::time_t second = 0;
+        const std::string out = run_within_one_second(setup, second);
+        EXPECT_EQ(out, picture_for_seed(static_cast<std::uint32_t>(second)))
+            << c.arguments.size() << " arguments";
+    }
+}
+
+TEST(Program, ExitsWithStatusZeroWhenItsOutputCannotBeWritten)
+{
+    for (const Stdout where : {Stdout::closed, Stdout::dev_full, Stdout::broken_pipe}) {
+        RunSetup setup = plain_run();
+        setup.stdout_kind = where;
+        const RunResult run = run_program(setup);
+        expect_clean_exit(run);
+    }
+}
+
+TEST(Program, DrawsOnATerminal)
+{
+    RunSetup setup = plain_run();
+    setup.stdout_kind = Stdout::terminal;
+    const RunResult run = run_program(setup);
+    expect_clean_exit(run);
+    // The terminal turns each line feed into a carriage return and a line feed.
+    expect_picture_shape(run.out, "\r\n");
+}
+
+}  // namespace
