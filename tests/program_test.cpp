@@ -101,7 +101,8 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
     };
     for (const auto& c : cases) {
         RunSetup setup = plain_run();
-        setup.command = {"env", "TZ=UTC0", "faketime", c.utc, program_path()};
+        // -f: a clock that stands still, so the run cannot cross into the next second.
+        setup.command = {"env", "TZ=UTC0", "faketime", "-f", c.utc, program_path()};
         const RunResult run = run_program(setup);
         expect_clean_exit(run);
         EXPECT_EQ(run.out, picture_for_seed(c.seed)) << c.utc;

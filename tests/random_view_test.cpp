@@ -136,6 +136,7 @@ TEST(RenderRandomView, PrintsTheSamePictureForEachSeedWhateverTheBuild)
         {0xfffffffeu, 1, 0x78b25c9fc3b6ce59ull},
         {0xffffffffu, 35, 0xda3da8238fe82ac3ull},
         {1797940800u, 22, 0xe0a0f037aea7b99cull},
+        {1797903812u, 9, 0x1d9bddf0bc41f7a1ull},  // the sample picture in the README
     };
     for (const auto& c : cases) {
         const std::string picture = picture_for_seed(c.seed);
