@@ -7,6 +7,15 @@
 #include "capture_stdout.h"
 #include "run_program.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JULIA_TESTS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define JULIA_TESTS_UNDER_ASAN 1
+#endif
+
 namespace {
 
 constexpr std::size_t picture_bytes = 24 * 80;
@@ -88,6 +97,9 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
     if (!command_exists("faketime")) {
         GTEST_SKIP() << "faketime is not installed";
     }
+#ifdef JULIA_TESTS_UNDER_ASAN
+    GTEST_SKIP() << "libfaketime's clock can deadlock AddressSanitizer's allocator";
+#endif
     const struct {
         const char* utc;
         std::uint32_t seed;
