@@ -4,13 +4,18 @@
 #include "lcg.h"
 #include "picture.h"
 
-double random_between(double lo, double hi)
+double scaled_draw(int r, double lo, double hi)
 {
     // The double nearest 1/32767; multiplying by it (not dividing by 32767)
     // is part of what fixes each seed's picture.
     constexpr double unit_step = 1.0 / 32767.0;
-    const double r = lcg_rand() & 0x7fff;
-    return ((r * unit_step) * (hi - lo)) + lo;
+    const double value = r & 0x7fff;
+    return ((value * unit_step) * (hi - lo)) + lo;
+}
+
+double random_between(double lo, double hi)
+{
+    return scaled_draw(lcg_rand(), lo, hi);
 }
 
 void render_random_view()

@@ -5,7 +5,11 @@
 inline constexpr int picture_rows = 24;
 inline constexpr int picture_cols = 79;
 
-// A value from lo to hi, both reached, from one value of the generator.
+// The value from lo to hi that the generator's value r (0..32767) stands
+// for: r = 0 gives lo, r = 32767 gives hi.
+double scaled_draw(int r, double lo, double hi);
+
+// scaled_draw of the generator's next value.
 double random_between(double lo, double hi);
 
 // Draws views and Julia constants from the generator until one passes
