@@ -10,6 +10,17 @@ inline constexpr int escape_count_cap = 26;
 // all lie inside.
 int escape_count(double x, double y, double cr, double ci);
 
+struct EscapeCountPair {
+    int first;
+    int second;
+};
+
+// escape_count of two points at once, in the two lanes of one vector
+// register: the same counts, from the same operations on each lane, in about
+// half the time, since the two orbits do not wait on each other.
+EscapeCountPair escape_count_pair(double x_first, double y_first, double x_second, double y_second, double cr,
+                                  double ci);
+
 // 1 when five escape counts spread widely enough to make a picture worth
 // printing (their population variance is above 119.6), else 0.
 int counts_are_interesting(int count1, int count2, int count3, int count4, int count5);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -72,6 +73,54 @@ TEST(EscapeCount, CountsEveryValueFromZeroToTheCapAlongTheRealAxis)
         seen[static_cast<std::size_t>(count)] = true;
     }
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }));
+}
+
+TEST(EscapeCountPair, CountsEachLaneAsEscapeCountDoes)
+{
+    // Every pair of the points above, including NaN, infinity, the exact
+    // bound and the grazing orbits, in either lane, with either constant.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const EscapeCase points[] = {
+        {3, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 0, 0.3, 0, 0},
+        {0, 0, -2, 0, 0}, {inf, 0, 0, 0, 0}, {nan, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1.0000001, 0, 0, 0, 0},
+        {-1.8845966509636491, 0.66954870112382259, 0.46483847672939227, -0.11089190901335999, 0},
+        {0.12390625334953431, 0.24096419326846652, 1.9096749742539969, -0.77696247138299068, 0},
+        {0.35186437086559952, -0.81926622076912747, 2.1920089808836041, 1.7146201906458105, 0},
+    };
+    for (const EscapeCase& c : points) {
+        for (const EscapeCase& first : points) {
+            for (const EscapeCase& second : points) {
+                const EscapeCountPair counts = escape_count_pair(first.x, first.y, second.x, second.y, c.cr, c.ci);
+                ASSERT_EQ(counts.first, escape_count(first.x, first.y, c.cr, c.ci));
+                ASSERT_EQ(counts.second, escape_count(second.x, second.y, c.cr, c.ci));
+            }
+        }
+    }
+}
+
+TEST(EscapeCountPair, AgreesWithEscapeCountOverManyViews)
+{
+    // Points spread over and around the views the program draws, where most
+    // counts lie between the extremes.
+    std::uint64_t state = 88172645463325252ull;
+    const auto uniform = [&state](double lo, double hi) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return lo + (hi - lo) * static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    std::array<int, escape_count_cap + 1> seen{};
+    for (int i = 0; i < 200000; ++i) {
+        const double cr = uniform(-1, 1), ci = uniform(-1, 1);
+        const double xa = uniform(-1.5, 1.5), ya = uniform(-1.5, 1.5);
+        const double xb = xa + uniform(-0.02, 0.02);
+        const EscapeCountPair counts = escape_count_pair(xa, ya, xb, ya, cr, ci);
+        ASSERT_EQ(counts.first, escape_count(xa, ya, cr, ci)) << xa << " " << ya << " " << cr << " " << ci;
+        ASSERT_EQ(counts.second, escape_count(xb, ya, cr, ci)) << xb << " " << ya << " " << cr << " " << ci;
+        ++seen[static_cast<std::size_t>(counts.first)];
+    }
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n > 0; }));
 }
 
 using Counts = std::array<int, 5>;
