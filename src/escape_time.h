@@ -16,8 +16,8 @@ struct EscapeCountPair {
 };
 
 // escape_count of two points at once, in the two lanes of one vector
-// register: the same counts, from the same operations on each lane, in about
-// half the time, since the two orbits do not wait on each other.
+// register: the same counts, from the same operations on each lane, in
+// little more than the time of one, since neither orbit waits on the other.
 EscapeCountPair escape_count_pair(double x_first, double y_first, double x_second, double y_second, double cr,
                                   double ci);
 
