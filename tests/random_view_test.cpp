@@ -137,6 +137,7 @@ TEST(RenderRandomView, PrintsTheSamePictureForEachSeedWhateverTheBuild)
         {0xffffffffu, 35, 0xda3da8238fe82ac3ull},
         {1797940800u, 22, 0xe0a0f037aea7b99cull},
         {1797903812u, 9, 0x1d9bddf0bc41f7a1ull},  // the sample picture in the README
+        {527796963u, 248, 0x534d8458a99caaf1ull},  // the longest search of any seed
     };
     for (const auto& c : cases) {
         const std::string picture = picture_for_seed(c.seed);
