@@ -45,9 +45,10 @@ TEST(EscapeCount, CountsTheStepsBeforeTheOrbitLeavesTheDiscOfRadiusTwo)
 TEST(EscapeCount, KeepsEachRoundingOfOrbitsThatGrazeTheBound)
 {
     // Each orbit passes within an ulp or so of the circle of radius 2, where
-    // the count depends on every rounding: fusing x * x + y * y or
-    // x * x - y * y into a multiply-add, or computing x^2 - y^2 + cr as
-    // (x - y) * (x + y) + cr or x^2 + (cr - y^2), changes it.
+    // the count depends on the last bit. Each of these changes at least one
+    // of the counts: fusing x * x + y * y or x * x - y * y into a
+    // multiply-add, or computing x^2 - y^2 + cr as (x - y) * (x + y) + cr or
+    // as x^2 + (cr - y^2).
     const EscapeCase cases[] = {
         {-1.8845966509636491, 0.66954870112382259, 0.46483847672939227, -0.11089190901335999, 0},
         {-0.74309987537328603, -0.083915386252108037, -2.4521986403152991, 0.47793492800407744, 3},
