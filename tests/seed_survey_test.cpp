@@ -7,7 +7,6 @@
 
 #include "capture_stdout.h"
 #include "lcg.h"
-#include "random_view.h"
 
 namespace {
 
@@ -15,10 +14,7 @@ namespace {
 // far it moved the generator: five values per attempt.
 std::uint64_t attempts_of_search(std::uint32_t seed)
 {
-    capture_stdout([seed] {
-        lcg_seed(seed);
-        render_random_view();
-    });
+    picture_for_seed(seed);
     const int next[3] = {lcg_rand(), lcg_rand(), lcg_rand()};
     std::uint32_t attempt_state = seed;
     for (std::uint64_t attempts = 1; attempts < 100000; ++attempts) {

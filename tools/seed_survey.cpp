@@ -51,11 +51,21 @@ std::uint32_t walk_ahead(std::uint32_t state, std::uint64_t steps)
 
 namespace {
 
-// Total and largest number of attempts of a run of `rejecting` seeds and the
-// accepting seed that ends it: rejecting + 1, ..., 2, 1.
+// Total number of attempts of a run of `rejecting` seeds and the accepting
+// seed that ends it: rejecting + 1, ..., 2, 1.
 std::uint64_t run_attempts(std::uint64_t rejecting)
 {
     return (rejecting + 1) * (rejecting + 2) / 2;
+}
+
+// Keeps the larger of two search lengths, with a seed that needs it.
+void keep_longer(std::uint64_t& longest, std::uint32_t& longest_state, std::uint64_t candidate,
+                 std::uint32_t candidate_state)
+{
+    if (candidate > longest) {
+        longest = candidate;
+        longest_state = candidate_state;
+    }
 }
 
 }  // namespace
@@ -110,13 +120,8 @@ WalkSummary join(const WalkSummary& before, const WalkSummary& after)
     joined.inner_attempts = before.inner_attempts + run_attempts(gap) + after.inner_attempts;
     joined.inner_longest = before.inner_longest;
     joined.inner_longest_state = before.inner_longest_state;
-    for (const auto& [longest, state] : {std::pair{gap + 1, gap_state},
-                                         std::pair{after.inner_longest, after.inner_longest_state}}) {
-        if (longest > joined.inner_longest) {
-            joined.inner_longest = longest;
-            joined.inner_longest_state = state;
-        }
-    }
+    keep_longer(joined.inner_longest, joined.inner_longest_state, gap + 1, gap_state);
+    keep_longer(joined.inner_longest, joined.inner_longest_state, after.inner_longest, after.inner_longest_state);
     return joined;
 }
 
@@ -144,10 +149,8 @@ SurveyFigures close_cycle(const WalkSummary& cycle)
     figures.total_attempts = cycle.inner_attempts + run_attempts(wrap);
     figures.most_attempts = cycle.inner_longest;
     figures.seed_with_most = cycle.inner_longest_state;
-    if (wrap + 1 > figures.most_attempts) {
-        figures.most_attempts = wrap + 1;
-        figures.seed_with_most = cycle.trailing != 0 ? cycle.trailing_state : cycle.first_state;
-    }
+    keep_longer(figures.most_attempts, figures.seed_with_most, wrap + 1,
+                cycle.trailing != 0 ? cycle.trailing_state : cycle.first_state);
     return figures;
 }
 
