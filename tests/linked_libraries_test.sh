@@ -1,6 +1,6 @@
 #!/bin/sh
-# The program needs nothing but the C library at run time: no C++ or maths
-# library is loaded just to be left unused.
+# The program needs nothing but the C library at run time: no C++, maths or
+# GCC runtime library is loaded just to be left unused.
 set -eu
 readelf=$1
 program=$2

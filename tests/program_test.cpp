@@ -58,7 +58,7 @@ std::string run_within_one_second(const RunSetup& setup, std::time_t& second)
 
 RunSetup plain_run()
 {
-    return {{program_path()}, Stdin::dev_null, Stdout::pipe};
+    return {program_command(), Stdin::dev_null, Stdout::pipe};
 }
 
 TEST(Program, PrintsTwentyFourLinesOfSeventyNineGlyphsAndNothingElse)
@@ -114,7 +114,9 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
     for (const auto& c : cases) {
         RunSetup setup = plain_run();
         // -f: a clock that stands still, so the run cannot cross into the next second.
-        setup.command = {"env", "TZ=UTC0", "faketime", "-f", c.utc, program_path()};
+        setup.command = {"env", "TZ=UTC0", "faketime", "-f", c.utc};
+        const std::vector<std::string> program = program_command();
+        setup.command.insert(setup.command.end(), program.begin(), program.end());
         const RunResult run = run_program(setup);
         expect_clean_exit(run);
         EXPECT_EQ(run.out, picture_for_seed(c.seed)) << c.utc;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "capture_stdout.h"
@@ -31,6 +32,21 @@ TEST(Generator, DrawsTheKnownSequenceFromSeedZero)
         EXPECT_EQ(lcg_rand(), value);
     }
 }
+
+#ifdef _WIN32
+// There the C library's own rand() is the program's generator: an oracle
+// written by somebody else.
+TEST(Generator, AgreesWithTheWindowsCLibrarysRand)
+{
+    for (const unsigned seed : {0u, 1u, 12345u, 1797903812u, 0xffffffffu}) {
+        std::srand(seed);
+        lcg_seed(seed);
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_EQ(lcg_rand(), std::rand()) << "seed " << seed << ", value " << i;
+        }
+    }
+}
+#endif
 
 TEST(Generator, UsesTheWholeSeedAndWrapsItsStateAt32Bits)
 {

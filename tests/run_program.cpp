@@ -1,5 +1,7 @@
 #include "run_program.h"
 
+#include "program_command.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -143,9 +146,9 @@ RunResult run_program(const RunSetup& setup)
     return result;
 }
 
-std::string program_path()
+std::vector<std::string> program_command()
 {
-    return JULIA_LETTERS_PROGRAM;
+    return {JULIA_LETTERS_COMMAND};
 }
 
 bool command_exists(const std::string& name)

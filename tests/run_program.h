@@ -25,8 +25,9 @@ struct RunResult {
 // default disposition whatever this process does with it.
 RunResult run_program(const RunSetup& setup);
 
-// The path of the program under test.
-std::string program_path();
+// The command that runs the program under test: its path, after the
+// emulator's command when the tests run under one.
+std::vector<std::string> program_command();
 
 // Whether a command can be found on PATH.
 bool command_exists(const std::string& name);

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine in a wine prefix of the build tree's own.
+# Usage: wine-run.sh PREFIX LOADER PROGRAM [ARGUMENT...]
+# The program keeps this script's standard streams, environment and clock.
+set -euo pipefail
+prefix=$1
+loader=$2
+shift 2
+
+export WINEPREFIX=$prefix WINELOADER=$loader WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Wine's own processes run on the real clock, with the standard streams on
+# /dev/null and no other descriptor: wine's server outlives the program, and
+# whoever reads the program's output, or waits as faketime does, must not
+# wait for it too. A prefix made under a clock that stands still never
+# finishes booting.
+session_command() {
+    (
+        for fd in /proc/self/fd/*; do
+            fd=${fd##*/}
+            if [ "$fd" -gt 2 ]; then eval "exec $fd>&-"; fi
+        done
+        exec env -u LD_PRELOAD -u FAKETIME -u FAKETIME_NO_CACHE -u DONT_FAKE_MONOTONIC "$@" </dev/null >/dev/null 2>&1
+    )
+}
+
+mkdir -p "$(dirname "$prefix")"
+(
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+        session_command "$loader" wineboot -i
+    fi
+) 9>"$prefix.lock"
+# A server that stays up a while serves the next runs too; the boot of a
+# prefix finishes in it, so a program under a fake clock finds it done.
+session_command wineserver -p30 || true
+if [ -n "${FAKETIME:-}" ]; then
+    session_command "$loader" wineboot
+fi
+exec "$loader" "$@"

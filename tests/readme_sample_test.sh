@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The README's sample picture is what the program prints at the time written
+# beside it, and the README's faketime command names that time.
+# Usage: readme_sample_test.sh README COMMAND...
+set -euo pipefail
+readme=$1
+shift
+
+label=$(sed -n 's/^This is the picture of \(.*\) UTC (second \([0-9]*\)):$/\1|\2/p' "$readme")
+[ -n "$label" ] || { echo "README has no labelled sample picture"; exit 1; }
+when=${label%|*}
+second=${label#*|}
+actual_second=$(TZ=UTC0 date -d "$when" +%s)
+[ "$actual_second" = "$second" ] || { echo "$when UTC is second $actual_second, not $second"; exit 1; }
+grep -qF "faketime -f '$when'" "$readme" || { echo "README's faketime command does not name $when"; exit 1; }
+
+sample=$(awk '/^This is the picture of /{found = 1; next}
+               found && /^```$/ {if (inside) exit; inside = 1; next}
+               inside {print}' "$readme")
+[ "$(printf '%s\n' "$sample" | wc -l)" -eq 24 ] || { echo "README's sample is not 24 lines"; exit 1; }
+printed=$(TZ=UTC0 faketime -f "$when" "$@" | tr -d '\r')
+if [ "$printed" != "$sample" ]; then
+    echo "the program prints another picture at $when UTC:"
+    diff <(printf '%s\n' "$sample") <(printf '%s\n' "$printed") || true
+    exit 1
+fi
+echo "README's sample is the picture of $when UTC"
