@@ -24,7 +24,7 @@ version=$(dpkg-deb --field "$deb" Version)
 [ "$(basename "$archive")" = "julia-letters-$version.tar.gz" ] || fail "source archive and package disagree on the version"
 
 echo "== lintian"
-lintian --fail-on error,warning --no-tag-display-limit "$deb"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 
 echo "== the package installed, run and removed"
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "package is not in section games"
