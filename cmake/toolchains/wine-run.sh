@@ -31,10 +31,10 @@ mkdir -p "$(dirname "$prefix")"
         session_command "$loader" wineboot -i
     fi
 ) 9>"$prefix.lock"
-# A server that stays up a while serves the next runs too; the boot of a
-# prefix finishes in it, so a program under a fake clock finds it done.
-session_command wineserver -p30 || true
-if [ -n "${FAKETIME:-}" ]; then
-    session_command "$loader" wineboot
-fi
+# The session's server, and the services that wineboot starts in it, are
+# started here, not by the program: what the program starts inherits its
+# descriptors and would keep its reader waiting until the server ends. A
+# server that stays up a while serves the next runs too.
+session_command wineserver -p120 || true
+session_command "$loader" wineboot
 exec "$loader" "$@"
