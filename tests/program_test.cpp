@@ -7,15 +7,6 @@
 #include "capture_stdout.h"
 #include "run_program.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JULIA_TESTS_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define JULIA_TESTS_UNDER_ASAN 1
-#endif
-
 namespace {
 
 constexpr std::size_t picture_bytes = 24 * 80;
