@@ -1,6 +1,7 @@
 // The built program, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -22,29 +23,37 @@ void expect_picture_shape(const std::string& out, const char* line_end = "\n")
     }
 }
 
-void expect_clean_exit(const RunResult& run)
+void expect_clean_exit(const RunSetup& setup, const RunResult& run)
 {
-    EXPECT_TRUE(run.exited) << "ended by signal " << run.signal;
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.exited && run.exit_status == 0 && run.err.empty()) << describe_run(setup, run);
 }
 
-// Runs the program, within one clock second, and returns what it printed
-// together with that second.
-std::string run_within_one_second(const RunSetup& setup, std::time_t& second)
+// Runs the program within one clock second, and returns the run together
+// with that second.
+RunResult run_within_one_second(const RunSetup& setup, std::time_t& second)
 {
+    RunResult run;
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::time_t before = std::time(nullptr);
-        const RunResult run = run_program(setup);
+        run = run_program(setup);
         const std::time_t after = std::time(nullptr);
-        expect_clean_exit(run);
         if (before == after) {
             second = before;
-            return run.out;
+            return run;
         }
     }
-    ADD_FAILURE() << "no run fitted in one clock second";
-    return {};
+    ADD_FAILURE() << "no run fitted in one clock second; the last:\n" << describe_run(setup, run);
+    return run;
+}
+
+// The run's output is the picture of the clock second it ran in.
+void expect_picture_of_its_second(const RunSetup& setup)
+{
+    std::time_t second = 0;
+    const RunResult run = run_within_one_second(setup, second);
+    expect_clean_exit(setup, run);
+    EXPECT_EQ(run.out, picture_for_seed(static_cast<std::uint32_t>(second)))
+        << "not the picture of second " << second << "\n" << describe_run(setup, run);
 }
 
 RunSetup plain_run()
@@ -54,29 +63,29 @@ RunSetup plain_run()
 
 TEST(Program, PrintsTwentyFourLinesOfSeventyNineGlyphsAndNothingElse)
 {
-    const RunResult run = run_program(plain_run());
-    expect_clean_exit(run);
-    EXPECT_EQ(run.out.size(), picture_bytes);
+    const RunSetup setup = plain_run();
+    const RunResult run = run_program(setup);
+    expect_clean_exit(setup, run);
+    EXPECT_EQ(run.out.size(), picture_bytes) << describe_run(setup, run);
     expect_picture_shape(run.out);
 }
 
 TEST(Program, PrintsThePictureOfTheClockSecond)
 {
-    std::time_t second = 0;
-    const std::string out = run_within_one_second(plain_run(), second);
-    EXPECT_EQ(out, picture_for_seed(static_cast<std::uint32_t>(second)));
+    expect_picture_of_its_second(plain_run());
 }
 
 TEST(Program, PrintsTheSamePictureTwiceWithinOneSecond)
 {
+    const RunSetup setup = plain_run();
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::time_t before = std::time(nullptr);
-        const RunResult first = run_program(plain_run());
-        const RunResult second = run_program(plain_run());
+        const RunResult first = run_program(setup);
+        const RunResult second = run_program(setup);
         if (std::time(nullptr) == before) {
-            expect_clean_exit(first);
-            expect_clean_exit(second);
-            EXPECT_EQ(first.out, second.out);
+            expect_clean_exit(setup, first);
+            expect_clean_exit(setup, second);
+            EXPECT_EQ(first.out, second.out) << describe_run(setup, first) << "\n" << describe_run(setup, second);
             return;
         }
     }
@@ -90,6 +99,9 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
     }
 #ifdef JULIA_TESTS_UNDER_ASAN
     GTEST_SKIP() << "libfaketime's clock can deadlock AddressSanitizer's allocator";
+#endif
+#ifdef JULIA_TESTS_STATIC_PROGRAM
+    GTEST_SKIP() << "faketime's preloaded clock cannot reach a statically linked program";
 #endif
     const struct {
         const char* utc;
@@ -109,8 +121,8 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
         const std::vector<std::string> program = program_command();
         setup.command.insert(setup.command.end(), program.begin(), program.end());
         const RunResult run = run_program(setup);
-        expect_clean_exit(run);
-        EXPECT_EQ(run.out, picture_for_seed(c.seed)) << c.utc;
+        expect_clean_exit(setup, run);
+        EXPECT_EQ(run.out, picture_for_seed(c.seed)) << c.utc << "\n" << describe_run(setup, run);
     }
 }
 
@@ -131,10 +143,7 @@ TEST(Program, IgnoresItsArgumentsAndItsInput)
         RunSetup setup = plain_run();
         setup.command.insert(setup.command.end(), c.arguments.begin(), c.arguments.end());
         setup.stdin_kind = c.input;
-        std::time_t second = 0;
-        const std::string out = run_within_one_second(setup, second);
-        EXPECT_EQ(out, picture_for_seed(static_cast<std::uint32_t>(second)))
-            << c.arguments.size() << " arguments";
+        expect_picture_of_its_second(setup);
     }
 }
 
@@ -143,8 +152,24 @@ TEST(Program, ExitsWithStatusZeroWhenItsOutputCannotBeWritten)
     for (const Stdout where : {Stdout::closed, Stdout::dev_full, Stdout::broken_pipe}) {
         RunSetup setup = plain_run();
         setup.stdout_kind = where;
-        const RunResult run = run_program(setup);
-        expect_clean_exit(run);
+        expect_clean_exit(setup, run_program(setup));
+    }
+}
+
+TEST(Program, FillsAFileUpToItsSizeLimitAndExitsCleanly)
+{
+    // A write past the limit fails, as on a full device; the file keeps
+    // what fitted. Without the limit the file holds the whole picture.
+    for (const long long limit : {-1LL, 0LL, 1024LL, 2048LL}) {
+        RunSetup setup = plain_run();
+        setup.stdout_kind = Stdout::file;
+        setup.file_size_limit = limit;
+        std::time_t second = 0;
+        const RunResult run = run_within_one_second(setup, second);
+        expect_clean_exit(setup, run);
+        const std::size_t kept = limit < 0 ? picture_bytes : std::min<std::size_t>(limit, picture_bytes);
+        EXPECT_EQ(run.out, picture_for_seed(static_cast<std::uint32_t>(second)).substr(0, kept))
+            << "file size limit " << limit << ", second " << second << "\n" << describe_run(setup, run);
     }
 }
 
@@ -153,7 +178,7 @@ TEST(Program, DrawsOnATerminal)
     RunSetup setup = plain_run();
     setup.stdout_kind = Stdout::terminal;
     const RunResult run = run_program(setup);
-    expect_clean_exit(run);
+    expect_clean_exit(setup, run);
     // The terminal turns each line feed into a carriage return and a line feed.
     expect_picture_shape(run.out, "\r\n");
 }

@@ -5,13 +5,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -51,6 +54,41 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err)
     }
 }
 
+// A folder of this run's own, so that runs side by side share no file.
+class OwnFolder {
+public:
+    OwnFolder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        path_ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/julia-program-test-XXXXXX";
+        require(mkdtemp(path_.data()) != nullptr, "mkdtemp");
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    ~OwnFolder()
+    {
+        unlink(file().c_str());
+        rmdir(path_.c_str());
+    }
+    std::string file() const { return path_ + "/out"; }
+
+private:
+    std::string path_;
+};
+
+std::string read_file(const std::string& path)
+{
+    std::string bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    require(file != nullptr, "open the output file");
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        bytes.append(chunk, got);
+    }
+    std::fclose(file);
+    return bytes;
+}
+
 }  // namespace
 
 RunResult run_program(const RunSetup& setup)
@@ -66,6 +104,7 @@ RunResult run_program(const RunSetup& setup)
         close(in_pipe[1]);
     }
 
+    std::optional<OwnFolder> folder;
     int out_read = -1;   // our side of the program's standard output
     int out_write = -1;  // the program's side
     switch (setup.stdout_kind) {
@@ -92,6 +131,11 @@ RunResult run_program(const RunSetup& setup)
         require(out_write >= 0, "open terminal");
         break;
     }
+    case Stdout::file:
+        folder.emplace();
+        out_write = open(folder->file().c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        require(out_write >= 0, "create the output file");
+        break;
     case Stdout::closed:
         break;
     }
@@ -100,6 +144,14 @@ RunResult run_program(const RunSetup& setup)
     require(pid >= 0, "fork");
     if (pid == 0) {
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        if (setup.file_size_limit >= 0) {
+            const rlimit limit = {static_cast<rlim_t>(setup.file_size_limit),
+                                  static_cast<rlim_t>(setup.file_size_limit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(126);
+            }
+        }
         if (setup.stdin_kind == Stdin::noise) {
             dup2(in_pipe[0], STDIN_FILENO);
         } else if (setup.stdin_kind == Stdin::dev_null) {
@@ -143,7 +195,28 @@ RunResult run_program(const RunSetup& setup)
     result.exited = WIFEXITED(status);
     result.exit_status = result.exited ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (folder) {
+        result.out = read_file(folder->file());
+    }
     return result;
+}
+
+std::string describe_run(const RunSetup& setup, const RunResult& run)
+{
+    std::string text = "command:";
+    for (const std::string& word : setup.command) {
+        text += ' ';
+        text += word.size() > 80 ? word.substr(0, 80) + "...(" + std::to_string(word.size()) + " bytes)" : word;
+        if (text.size() > 2000) {
+            text += " ...";
+            break;
+        }
+    }
+    text += run.exited ? "\nexit status: " + std::to_string(run.exit_status)
+                       : "\nended by signal " + std::to_string(run.signal);
+    text += "\nstandard error (" + std::to_string(run.err.size()) + " bytes): " + run.err;
+    text += "\nstandard output (" + std::to_string(run.out.size()) + " bytes):\n" + run.out;
+    return text;
 }
 
 std::vector<std::string> program_command()

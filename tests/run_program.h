@@ -5,12 +5,14 @@
 #include <vector>
 
 enum class Stdin { dev_null, closed, noise };
-enum class Stdout { pipe, closed, dev_full, broken_pipe, terminal };
+// file: a new file of the run's own, read back once the program has ended.
+enum class Stdout { pipe, closed, dev_full, broken_pipe, terminal, file };
 
 struct RunSetup {
     std::vector<std::string> command;  // program and arguments, looked up on PATH
     Stdin stdin_kind = Stdin::dev_null;
     Stdout stdout_kind = Stdout::pipe;
+    long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes for the program; -1: the caller's own
 };
 
 struct RunResult {
@@ -21,9 +23,13 @@ struct RunResult {
     std::string err;       // standard error
 };
 
-// Runs a command to its end as a user's shell would, with SIGPIPE at its
-// default disposition whatever this process does with it.
+// Runs a command to its end as a user's shell would, with SIGPIPE and
+// SIGXFSZ at their default dispositions whatever this process does with them.
 RunResult run_program(const RunSetup& setup);
+
+// What a run was and what it saw, for a failure message: the command, how it
+// ended, its standard error and the bytes of its standard output.
+std::string describe_run(const RunSetup& setup, const RunResult& run);
 
 // The command that runs the program under test: its path, after the
 // emulator's command when the tests run under one.
