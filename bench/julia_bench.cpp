@@ -35,7 +35,7 @@ void BM_EscapeCount(benchmark::State& state)
 BENCHMARK(BM_EscapeCount<staying>)->Name("escape_count/stays_26_steps");
 BENCHMARK(BM_EscapeCount<leaving>)->Name("escape_count/leaves_early");
 
-// One row of the seed-0 picture, point by point and in pairs.
+// One row of the seed-0 picture, point by point, in pairs and in fours.
 constexpr double row_x0 = -0.028229621265297378, row_x1 = 1.204712057863094, row_y = 0.0;
 constexpr double row_cr = -0.8170720542008728, row_ci = -0.10397656178472248;
 
@@ -71,6 +71,28 @@ void BM_RowInPairs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 78);
 }
 BENCHMARK(BM_RowInPairs)->Name("row_of_78/escape_count_pair");
+
+// 76 of the 78 points in fours and the last two as a pair, as a row is drawn.
+void BM_RowInFours(benchmark::State& state)
+{
+    if (escape_count_lanes() != 4) {
+        state.SkipWithError("this CPU counts two lanes at once, not four");
+        return;
+    }
+    for (auto _ : state) {
+        int sum = 0;
+        for (int col = 0; col < 76; col += 4) {
+            const EscapeCountQuad counts =
+                escape_count_quad(row_point(col), row_y, row_point(col + 1), row_y, row_point(col + 2), row_y,
+                                  row_point(col + 3), row_y, row_cr, row_ci);
+            sum += counts.count[0] + counts.count[1] + counts.count[2] + counts.count[3];
+        }
+        const EscapeCountPair last = escape_count_pair(row_point(76), row_y, row_point(77), row_y, row_cr, row_ci);
+        benchmark::DoNotOptimize(sum + last.first + last.second);
+    }
+    state.SetItemsProcessed(state.iterations() * 78);
+}
+BENCHMARK(BM_RowInFours)->Name("row_of_78/escape_count_quad");
 
 void BM_ViewSearchAttempt(benchmark::State& state)
 {

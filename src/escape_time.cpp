@@ -1,7 +1,17 @@
 #include "escape_time.h"
+#include "escape_lanes.h"
 
 #include <cfloat>
 #include <limits>
+
+#if defined(__GLIBC__) && (defined(__x86_64__) || defined(__i386__))
+// The C library's header is written in C; clang's strict C++ lacks its _Bool.
+#if defined(__clang__)
+#define _Bool bool
+#endif
+#include <sys/platform/x86.h>
+#undef _Bool
+#endif
 
 // Every picture is decided by exact IEEE double arithmetic in the order written
 // here; a build that widens, fuses or reorders it draws different pictures.
@@ -29,42 +39,28 @@ int escape_count(double x, double y, double cr, double ci)
     return steps;
 }
 
-#if defined(__GNUC__)
-namespace {
-using double_lanes = double __attribute__((vector_size(16)));
-using int64_lanes = long long __attribute__((vector_size(16)));
-}  // namespace
+EscapeCountPair escape_count_pair(double x_first, double y_first, double x_second, double y_second, double cr,
+                                  double ci)
+{
+    int counts[2];
+    count_in_lanes<2>({x_first, x_second}, {y_first, y_second}, cr, ci, counts);
+    return {counts[0], counts[1]};
+}
 
-EscapeCountPair escape_count_pair(double x_first, double y_first, double x_second, double y_second, double cr,
-                                  double ci)
+int escape_count_lanes()
 {
-    double_lanes x = {x_first, x_second};
-    double_lanes y = {y_first, y_second};
-    int64_lanes inside = {-1, -1};  // all ones while a lane's orbit has not left
-    int64_lanes steps = {0, 0};
-    for (int step = 0; step < escape_count_cap; ++step) {
-        const double_lanes xx = x * x;
-        const double_lanes yy = y * y;
-        // As in escape_count: a NaN compares false and counts as escaped. A
-        // lane that has left keeps iterating, uncounted, until both have.
-        inside &= xx + yy <= 4.0;
-        if ((inside[0] | inside[1]) == 0) {
-            break;
-        }
-        steps -= inside;
-        const double_lanes next_x = (xx - yy) + cr;
-        y = (x * y) * 2.0 + ci;
-        x = next_x;
-    }
-    return {static_cast<int>(steps[0]), static_cast<int>(steps[1])};
-}
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GLIBC__)
+    // The C library read the CPU's features when it started: asking it
+    // costs no cpuid, which takes microseconds on a virtual machine.
+    return CPU_FEATURE_ACTIVE(AVX2) ? 4 : 2;
 #else
-EscapeCountPair escape_count_pair(double x_first, double y_first, double x_second, double y_second, double cr,
-                                  double ci)
-{
-    return {escape_count(x_first, y_first, cr, ci), escape_count(x_second, y_second, cr, ci)};
-}
+    return __builtin_cpu_supports("avx2") ? 4 : 2;
 #endif
+#else
+    return 2;
+#endif
+}
 
 int counts_are_interesting(int count1, int count2, int count3, int count4, int count5)
 {

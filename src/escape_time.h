@@ -21,6 +21,20 @@ struct EscapeCountPair {
 EscapeCountPair escape_count_pair(double x_first, double y_first, double x_second, double y_second, double cr,
                                   double ci);
 
+struct EscapeCountQuad {
+    int count[4];
+};
+
+// escape_count of four points at once, in the four lanes of one 256-bit
+// vector register on x86 (AVX2) and in two registers elsewhere. On x86 call
+// it only where escape_count_lanes() is 4.
+EscapeCountQuad escape_count_quad(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+                                  double y3, double cr, double ci);
+
+// How many points this CPU counts at once: 4 where escape_count_quad can run
+// in one register (x86 with AVX2), else 2, as escape_count_pair does.
+int escape_count_lanes();
+
 // 1 when five escape counts spread widely enough to make a picture worth
 // printing (their population variance is above 119.6), else 0.
 int counts_are_interesting(int count1, int count2, int count3, int count4, int count5);

@@ -32,10 +32,22 @@ double column_x(int col, int cols, double x0, double x1)
 
 void render_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci)
 {
+    // Chosen once for the picture: four columns at a time where the CPU
+    // counts four lanes in one register, else two.
+    const bool in_fours = escape_count_lanes() == 4;
     for (int row = 0; row < rows; ++row) {
         const double y = rows > 1 ? ((y0 - y1) * row) / (rows - 1) + y1 : y1;
-        // Neighbouring columns are counted in pairs, their glyphs still written in order.
+        // Neighbouring columns are counted together, their glyphs still
+        // written in order; the columns left over go two and one at a time.
         int col = 0;
+        for (; in_fours && col + 3 < cols; col += 4) {
+            const EscapeCountQuad counts =
+                escape_count_quad(column_x(col, cols, x0, x1), y, column_x(col + 1, cols, x0, x1), y,
+                                  column_x(col + 2, cols, x0, x1), y, column_x(col + 3, cols, x0, x1), y, cr, ci);
+            for (const int count : counts.count) {
+                write_char(escape_glyph(count));
+            }
+        }
         for (; col + 1 < cols; col += 2) {
             const EscapeCountPair counts =
                 escape_count_pair(column_x(col, cols, x0, x1), y, column_x(col + 1, cols, x0, x1), y, cr, ci);

@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <vector>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -76,10 +83,32 @@ TEST(EscapeCount, CountsEveryValueFromZeroToTheCapAlongTheRealAxis)
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }));
 }
 
-TEST(EscapeCountPair, CountsEachLaneAsEscapeCountDoes)
+// The counts of `lanes` points at once, from the count of that width.
+std::vector<int> counts_in_lanes(std::size_t lanes, const double* x, const double* y, double cr, double ci)
 {
-    // Every pair of the points above, including NaN, infinity, the exact
-    // bound and the grazing orbits, in either lane, with either constant.
+    if (lanes == 2) {
+        const EscapeCountPair pair = escape_count_pair(x[0], y[0], x[1], y[1], cr, ci);
+        return {pair.first, pair.second};
+    }
+    const EscapeCountQuad quad = escape_count_quad(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], cr, ci);
+    return {quad.count, quad.count + 4};
+}
+
+// The widths this CPU can run: four lanes only where the program would use them on x86.
+std::vector<std::size_t> lane_widths()
+{
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+    if (escape_count_lanes() != 4) {
+        return {2};
+    }
+#endif
+    return {2, 4};
+}
+
+TEST(EscapeCountLanes, CountsEachLaneAsEscapeCountDoes)
+{
+    // Every arrangement of the points below, including NaN, infinity, the
+    // exact bound and the grazing orbits, in every lane, with each constant.
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const EscapeCase points[] = {
@@ -89,39 +118,101 @@ TEST(EscapeCountPair, CountsEachLaneAsEscapeCountDoes)
         {0.12390625334953431, 0.24096419326846652, 1.9096749742539969, -0.77696247138299068, 0},
         {0.35186437086559952, -0.81926622076912747, 2.1920089808836041, 1.7146201906458105, 0},
     };
-    for (const EscapeCase& c : points) {
-        for (const EscapeCase& first : points) {
-            for (const EscapeCase& second : points) {
-                const EscapeCountPair counts = escape_count_pair(first.x, first.y, second.x, second.y, c.cr, c.ci);
-                ASSERT_EQ(counts.first, escape_count(first.x, first.y, c.cr, c.ci));
-                ASSERT_EQ(counts.second, escape_count(second.x, second.y, c.cr, c.ci));
+    constexpr std::size_t n = std::size(points);
+    for (const std::size_t lanes : lane_widths()) {
+        std::size_t arrangements = 1;
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            arrangements *= n;
+        }
+        for (const EscapeCase& c : points) {
+            if (&c != std::find_if(points, points + n, [&c](const EscapeCase& p) { return p.cr == c.cr && p.ci == c.ci; })) {
+                continue;  // each constant once
+            }
+            for (std::size_t arrangement = 0; arrangement < arrangements; ++arrangement) {
+                double x[4];
+                double y[4];
+                for (std::size_t lane = 0, rest = arrangement; lane < lanes; ++lane, rest /= n) {
+                    x[lane] = points[rest % n].x;
+                    y[lane] = points[rest % n].y;
+                }
+                const std::vector<int> counts = counts_in_lanes(lanes, x, y, c.cr, c.ci);
+                for (std::size_t lane = 0; lane < lanes; ++lane) {
+                    ASSERT_EQ(counts[lane], escape_count(x[lane], y[lane], c.cr, c.ci))
+                        << lanes << " lanes, lane " << lane << ", z0 = (" << x[lane] << ", " << y[lane]
+                        << "), c = (" << c.cr << ", " << c.ci << ")";
+                }
             }
         }
     }
 }
 
-TEST(EscapeCountPair, AgreesWithEscapeCountOverManyViews)
+TEST(EscapeCountLanes, AgreesWithEscapeCountOverManyViews)
 {
     // Points spread over and around the views the program draws, where most
-    // counts lie between the extremes.
-    std::uint64_t state = 88172645463325252ull;
-    const auto uniform = [&state](double lo, double hi) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return lo + (hi - lo) * static_cast<double>(state >> 11) * 0x1.0p-53;
-    };
-    std::array<int, escape_count_cap + 1> seen{};
-    for (int i = 0; i < 200000; ++i) {
-        const double cr = uniform(-1, 1), ci = uniform(-1, 1);
-        const double xa = uniform(-1.5, 1.5), ya = uniform(-1.5, 1.5);
-        const double xb = xa + uniform(-0.02, 0.02);
-        const EscapeCountPair counts = escape_count_pair(xa, ya, xb, ya, cr, ci);
-        ASSERT_EQ(counts.first, escape_count(xa, ya, cr, ci)) << xa << " " << ya << " " << cr << " " << ci;
-        ASSERT_EQ(counts.second, escape_count(xb, ya, cr, ci)) << xb << " " << ya << " " << cr << " " << ci;
-        ++seen[static_cast<std::size_t>(counts.first)];
+    // counts lie between the extremes; neighbours in a row, as drawn.
+    for (const std::size_t lanes : lane_widths()) {
+        std::uint64_t state = 88172645463325252ull;
+        const auto uniform = [&state](double lo, double hi) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            return lo + (hi - lo) * static_cast<double>(state >> 11) * 0x1.0p-53;
+        };
+        std::array<int, escape_count_cap + 1> seen{};
+        for (int i = 0; i < 200000; ++i) {
+            const double cr = uniform(-1, 1), ci = uniform(-1, 1);
+            double x[4];
+            double y[4];
+            x[0] = uniform(-1.5, 1.5);
+            y[0] = uniform(-1.5, 1.5);
+            for (std::size_t lane = 1; lane < lanes; ++lane) {
+                x[lane] = x[lane - 1] + uniform(-0.02, 0.02);
+                y[lane] = y[0];
+            }
+            const std::vector<int> counts = counts_in_lanes(lanes, x, y, cr, ci);
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                ASSERT_EQ(counts[lane], escape_count(x[lane], y[lane], cr, ci))
+                    << lanes << " lanes: " << x[lane] << " " << y[lane] << " " << cr << " " << ci;
+                ++seen[static_cast<std::size_t>(counts[lane])];
+            }
+        }
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int count) { return count > 0; })) << lanes << " lanes";
     }
-    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n > 0; }));
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Whether this CPU, and the system with it, can run AVX2 code: asked of the
+// CPU here, apart from the program's own way of asking.
+bool cpu_runs_avx2()
+{
+    unsigned eax, ebx, ecx, edx;
+    if (__get_cpuid_max(0, nullptr) < 7 || !__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_OSXSAVE) ||
+        !(ecx & bit_AVX)) {
+        return false;
+    }
+    unsigned xcr0_low, xcr0_high;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+    if ((xcr0_low & 6) != 6) {  // the system saves the SSE and AVX registers
+        return false;
+    }
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    return (ebx & bit_AVX2) != 0;
+}
+#endif
+
+TEST(EscapeCountLanes, CountsFourAtOnceExactlyWhereTheCpuHasAvx2)
+{
+    const int lanes = escape_count_lanes();
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    EXPECT_EQ(lanes, cpu_runs_avx2() ? 4 : 2);
+#else
+    EXPECT_EQ(lanes, 2);
+#endif
+#ifdef JULIA_EXPECTED_LANES
+    // The build was told which CPU it runs on.
+    EXPECT_EQ(lanes, JULIA_EXPECTED_LANES);
+#endif
+    std::printf("this CPU counts %d lanes at once\n", lanes);
 }
 
 using Counts = std::array<int, 5>;

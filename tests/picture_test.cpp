@@ -94,6 +94,24 @@ TEST(RenderView, SamplesBothEdgesOfEachAxis)
     EXPECT_EQ(lines.back().back(), escape_glyph(escape_count(last_x, last_y, cr, ci)));
 }
 
+TEST(RenderView, DrawsTheGlyphOfEachGridPointWhateverTheRowsLength)
+{
+    // Rows are counted four, two and one columns at a time: every length
+    // leaves another remainder, and each must give the point-by-point picture.
+    const double x0 = -0.9, x1 = 0.35, y0 = -0.2, y1 = 0.74, cr = -0.8, ci = 0.156;
+    for (const int cols : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 78, 79, 80}) {
+        std::string expected;
+        for (int row = 0; row < 6; ++row) {
+            const double y = ((y0 - y1) * row) / 5 + y1;
+            for (int col = 0; col < cols; ++col) {
+                expected += escape_glyph(escape_count((col * (x1 - x0)) / (cols - 1) + x0, y, cr, ci));
+            }
+            expected += '\n';
+        }
+        EXPECT_EQ(render(6, cols, x0, x1, y0, y1, cr, ci), expected) << cols << " columns";
+    }
+}
+
 TEST(RenderView, PlacesASingleRowOnTheTopEdgeAndASingleColumnOnTheLeftEdge)
 {
     // One row lies wholly outside (y = 3), one column wholly inside (x = 0).

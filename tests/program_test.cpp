@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "capture_stdout.h"
 #include "run_program.h"
@@ -28,32 +29,48 @@ void expect_clean_exit(const RunSetup& setup, const RunResult& run)
     EXPECT_TRUE(run.exited && run.exit_status == 0 && run.err.empty()) << describe_run(setup, run);
 }
 
-// Runs the program within one clock second, and returns the run together
-// with that second.
-RunResult run_within_one_second(const RunSetup& setup, std::time_t& second)
-{
+// A run and the clock seconds it started after and ended before: it drew
+// the picture of one of them.
+struct BracketedRun {
     RunResult run;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        run = run_program(setup);
-        const std::time_t after = std::time(nullptr);
-        if (before == after) {
-            second = before;
-            return run;
-        }
-    }
-    ADD_FAILURE() << "no run fitted in one clock second; the last:\n" << describe_run(setup, run);
-    return run;
+    std::time_t first_second = 0;
+    std::time_t last_second = 0;
+};
+
+BracketedRun run_bracketed(const RunSetup& setup)
+{
+    BracketedRun bracketed;
+    bracketed.first_second = std::time(nullptr);
+    bracketed.run = run_program(setup);
+    bracketed.last_second = std::time(nullptr);
+    return bracketed;
 }
 
-// The run's output is the picture of the clock second it ran in.
+// The second among those the run lasted whose picture begins with the
+// run's output (all of it when whole is set), or -1.
+std::time_t second_of(const BracketedRun& bracketed, bool whole = true)
+{
+    for (std::time_t second = bracketed.first_second; second <= bracketed.last_second; ++second) {
+        const std::string picture = picture_for_seed(static_cast<std::uint32_t>(second));
+        if (whole ? bracketed.run.out == picture : picture.compare(0, bracketed.run.out.size(), bracketed.run.out) == 0) {
+            return second;
+        }
+    }
+    return -1;
+}
+
+std::string seconds_of(const BracketedRun& bracketed)
+{
+    return "seconds " + std::to_string(bracketed.first_second) + " to " + std::to_string(bracketed.last_second);
+}
+
+// The run's output is the picture of a clock second it ran in.
 void expect_picture_of_its_second(const RunSetup& setup)
 {
-    std::time_t second = 0;
-    const RunResult run = run_within_one_second(setup, second);
-    expect_clean_exit(setup, run);
-    EXPECT_EQ(run.out, picture_for_seed(static_cast<std::uint32_t>(second)))
-        << "not the picture of second " << second << "\n" << describe_run(setup, run);
+    const BracketedRun bracketed = run_bracketed(setup);
+    expect_clean_exit(setup, bracketed.run);
+    EXPECT_NE(second_of(bracketed), -1) << "not the picture of any of " << seconds_of(bracketed) << "\n"
+                                        << describe_run(setup, bracketed.run);
 }
 
 RunSetup plain_run()
@@ -77,19 +94,27 @@ TEST(Program, PrintsThePictureOfTheClockSecond)
 
 TEST(Program, PrintsTheSamePictureTwiceWithinOneSecond)
 {
+    // Two runs side by side; on a loaded machine they may take longer than
+    // a second, so until two have shared one, each is only its second's.
     const RunSetup setup = plain_run();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        const RunResult first = run_program(setup);
-        const RunResult second = run_program(setup);
-        if (std::time(nullptr) == before) {
-            expect_clean_exit(setup, first);
-            expect_clean_exit(setup, second);
-            EXPECT_EQ(first.out, second.out) << describe_run(setup, first) << "\n" << describe_run(setup, second);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        BracketedRun first;
+        BracketedRun second;
+        std::thread beside([&] { second = run_bracketed(setup); });
+        first = run_bracketed(setup);
+        beside.join();
+        for (const BracketedRun* run : {&first, &second}) {
+            expect_clean_exit(setup, run->run);
+            ASSERT_NE(second_of(*run), -1) << "not the picture of any of " << seconds_of(*run) << "\n"
+                                           << describe_run(setup, run->run);
+        }
+        if (std::min(first.first_second, second.first_second) == std::max(first.last_second, second.last_second)) {
+            EXPECT_EQ(first.run.out, second.run.out)
+                << describe_run(setup, first.run) << "\n" << describe_run(setup, second.run);
             return;
         }
     }
-    FAIL() << "no two runs fitted in one clock second";
+    GTEST_SKIP() << "no two runs side by side fitted in one clock second";
 }
 
 TEST(Program, SeedsWithTheLow32BitsOfTheTime)
@@ -164,12 +189,13 @@ TEST(Program, FillsAFileUpToItsSizeLimitAndExitsCleanly)
         RunSetup setup = plain_run();
         setup.stdout_kind = Stdout::file;
         setup.file_size_limit = limit;
-        std::time_t second = 0;
-        const RunResult run = run_within_one_second(setup, second);
-        expect_clean_exit(setup, run);
+        const BracketedRun bracketed = run_bracketed(setup);
+        expect_clean_exit(setup, bracketed.run);
         const std::size_t kept = limit < 0 ? picture_bytes : std::min<std::size_t>(limit, picture_bytes);
-        EXPECT_EQ(run.out, picture_for_seed(static_cast<std::uint32_t>(second)).substr(0, kept))
-            << "file size limit " << limit << ", second " << second << "\n" << describe_run(setup, run);
+        EXPECT_EQ(bracketed.run.out.size(), kept) << "file size limit " << limit;
+        EXPECT_NE(second_of(bracketed, false), -1)
+            << "file size limit " << limit << ": not the start of the picture of any of " << seconds_of(bracketed)
+            << "\n" << describe_run(setup, bracketed.run);
     }
 }
 

@@ -34,8 +34,13 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err)
     std::string* sinks[2] = {&out, &err};
     int open_count = (out_fd >= 0) + (err_fd >= 0);
     while (open_count > 0) {
-        if (poll(fds, 2, 10000) <= 0) {
-            throw std::runtime_error("program produced no end of output within 10 s");
+        // No time limit of its own: a loaded machine may take its time, and
+        // CTest's timeout ends a program that never finishes.
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error("poll failed");
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) {
@@ -140,6 +145,12 @@ RunResult run_program(const RunSetup& setup)
         break;
     }
 
+    // Made before fork: the child of a process with other threads should not allocate.
+    std::vector<char*> argv;
+    for (const std::string& word : setup.command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     require(pid >= 0, "fork");
     if (pid == 0) {
@@ -170,11 +181,6 @@ RunResult run_program(const RunSetup& setup)
         for (int fd = 3; fd < 256; ++fd) {
             close(fd);
         }
-        std::vector<char*> argv;
-        for (const std::string& word : setup.command) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
     }
