@@ -1,18 +1,57 @@
 #!/usr/bin/env bash
 # Builds every release artefact of the current commit into OUT:
 #   julia-letters-VERSION.tar.gz                 the tracked files, under one top folder
-#   julia-letters_VERSION_ARCH.deb               the Debian package, for this machine's architecture
+#   julia-letters_VERSION_ARCH.deb               the Debian package, for amd64, i386, arm64,
+#                                                armhf, ppc64el and s390x
+#   julia-letters-VERSION-linux-CPU.tar.gz       the program linked statically, for x86_64, x86,
+#                                                aarch64, armhf, ppc64, ppc64le, s390x and riscv64
 #   julia-letters-VERSION-windows-x86_64.zip     the Windows program, 64-bit
 #   julia-letters-VERSION-windows-x86.zip        the Windows program, 32-bit
-#   SHA256SUMS
+#   SHA256SUMS                                   written last: only a complete OUT has it
 # The same commit gives the same bytes, wherever and whenever it is built:
 # every timestamp is the commit's, and no build path reaches a binary.
 # Usage: scripts/release.sh OUT
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
 source_tree=$(cd "$(dirname "$0")/.." && pwd)
+
+# Each Linux CPU: its name in the archive's, its GNU triplet, and its Debian
+# architecture ("-" where Debian 12 makes no release for it).
+linux_targets=(
+    "x86_64 x86_64-linux-gnu amd64"
+    "x86 i686-linux-gnu i386"
+    "aarch64 aarch64-linux-gnu arm64"
+    "armhf arm-linux-gnueabihf armhf"
+    "ppc64 powerpc64-linux-gnu -"
+    "ppc64le powerpc64le-linux-gnu ppc64el"
+    "s390x s390x-linux-gnu s390x"
+    "riscv64 riscv64-linux-gnu -"
+)
+
+# Every tool first, so that a machine without one stops before building.
+missing=()
+need() { command -v "$1" >/dev/null || missing+=("$2"); }
+need git git
+need cmake cmake
+need make make
+need gzip gzip
+need zip zip
+need dpkg-buildpackage dpkg-dev
+need dh debhelper
+need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+need i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
+for target in "${linux_targets[@]}"; do
+    read -r _ triplet _ <<<"$target"
+    need "$triplet-g++" "g++-$triplet"
+done
+if ((${#missing[@]})); then
+    echo "release.sh needs these Debian packages: ${missing[*]}" >&2
+    exit 1
+fi
+
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
+rm -f "$out/SHA256SUMS"
 
 version=$(sed -n 's/^project(julia-letters VERSION \([0-9.]*\).*/\1/p' "$source_tree/CMakeLists.txt")
 [ -n "$version" ] || { echo "no project version in CMakeLists.txt" >&2; exit 1; }
@@ -29,10 +68,38 @@ git -C "$source_tree" -c tar.umask=022 archive --format=tar --prefix="$name/" HE
 tar -xzf "$out/$name.tar.gz" -C "$work"
 source=$work/$name
 
+# debian_package ARCH: the package for one Debian architecture, from a
+# copy of the archive's own, cross-built where ARCH is not this machine's.
+# A cross build cannot run the target's tests: nocheck.
 debian_package() {
-    (cd "$source" && DEB_BUILD_OPTIONS="noautodbgsym parallel=2" dpkg-buildpackage -b -us -uc) >"$work/deb.log" 2>&1 ||
-        { tail -n 60 "$work/deb.log" >&2; return 1; }
-    mv "$work"/julia-letters_"$version"_*.deb "$out/"
+    local arch=$1 tree=$work/deb-$1 options="noautodbgsym parallel=2" cross=()
+    if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+        options="$options nocheck"
+        cross=(--host-arch "$arch" -Pcross,nocheck)
+    fi
+    mkdir -p "$tree"
+    tar -xzf "$out/$name.tar.gz" -C "$tree"
+    (cd "$tree/$name" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -b -us -uc "${cross[@]}") >"$tree.log" 2>&1 ||
+        { tail -n 60 "$tree.log" >&2; return 1; }
+    mv "$tree"/julia-letters_"$version"_"$arch".deb "$out/"
+}
+
+# static_archive CPU TRIPLET: the program linked statically, its manual
+# page, the README and the licence, under one top folder.
+static_archive() {
+    local cpu=$1 triplet=$2 build=$work/static-$1 folder=$work/archive-$1/$name-linux-$1 toolchain=()
+    [ "$triplet" = x86_64-linux-gnu ] || toolchain=(--toolchain "$source/cmake/toolchains/$triplet.cmake")
+    cmake -S "$source" -B "$build" "${toolchain[@]}" -DJULIA_STATIC=ON \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+        -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." -DCMAKE_EXE_LINKER_FLAGS="-s" >"$build.log" 2>&1 &&
+        cmake --build "$build" --target julia-letters -j 2 >>"$build.log" 2>&1 ||
+        { tail -n 60 "$build.log" >&2; return 1; }
+    mkdir -p "$folder"
+    cp "$build/julia-letters" "$build/julia-letters.6" "$source/README.md" "$source/LICENSE" "$folder/"
+    chmod 755 "$folder" "$folder/julia-letters"
+    chmod 644 "$folder/julia-letters.6" "$folder/README.md" "$folder/LICENSE"
+    tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
+        -C "$folder/.." -cf - "$name-linux-$cpu" | gzip -n -9 >"$out/$name-linux-$cpu.tar.gz"
 }
 
 # windows_zip TRIPLET ARCH: the program, README.txt and LICENSE.txt with
@@ -57,19 +124,32 @@ windows_zip() {
         "$name-windows-$arch/julia-letters.exe" "$name-windows-$arch/README.txt" "$name-windows-$arch/LICENSE.txt")
 }
 
-echo "== Debian package and Windows zips"
-debian_package &
-deb=$!
-windows_zip x86_64-w64-mingw32 x86_64 &
-win64=$!
-windows_zip i686-w64-mingw32 x86 &
-win32=$!
+echo "== Debian packages, static Linux archives and Windows zips, a few at a time"
+jobs=("windows_zip x86_64-w64-mingw32 x86_64" "windows_zip i686-w64-mingw32 x86")
+for target in "${linux_targets[@]}"; do
+    read -r cpu triplet arch <<<"$target"
+    jobs+=("static_archive $cpu $triplet")
+    [ "$arch" = - ] || jobs+=("debian_package $arch")
+done
 failed=0
-for job in $deb $win64 $win32; do
-    wait "$job" || failed=1
+running=0
+for job in "${jobs[@]}"; do
+    if ((running == 4)); then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    $job &
+    running=$((running + 1))
+done
+while ((running > 0)); do
+    wait -n || failed=1
+    running=$((running - 1))
 done
 ((failed == 0)) || { echo "a release build failed" >&2; exit 1; }
 
-(cd "$out" && sha256sum "$name.tar.gz" julia-letters_"$version"_*.deb "$name"-windows-*.zip >SHA256SUMS)
+cd "$out"
+files=("$name.tar.gz" julia-letters_"$version"_*.deb "$name"-linux-*.tar.gz "$name"-windows-*.zip)
+sha256sum "${files[@]}" >SHA256SUMS.part
+mv SHA256SUMS.part SHA256SUMS
 echo "== release $version in $out"
-(cd "$out" && ls -l --time-style=+ "$name.tar.gz" julia-letters_"$version"_*.deb "$name"-windows-*.zip SHA256SUMS)
+ls -l --time-style=+ "${files[@]}" SHA256SUMS
