@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Checks the release in OUT as its users get it: the checksums, lintian on
-# the Debian package, the package installed, run, its manual page found and
-# the package removed without a trace; each Windows zip unpacked and its
-# program run under wine; the source archive built and tested with the
-# README's own commands. Needs root for dpkg.
+# Checks the release in OUT as its users get it: the checksums; lintian on
+# every Debian package, each package's architecture and libc6 dependency;
+# the amd64 package installed, run, its manual page found and removed
+# without a trace; each other package unpacked and its program run under
+# its emulator; each static Linux archive unpacked and its program run in an
+# empty root, under the static emulator for a foreign CPU; each Windows zip
+# unpacked and its program run under wine; the source archive built and
+# tested with the README's own commands. Every program run must print the
+# picture of a second it ran in. Needs root for dpkg and chroot.
 # Usage: scripts/check_release.sh OUT
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
@@ -16,23 +20,136 @@ fail() {
     exit 1
 }
 
+# Each Linux CPU: its archive's name, GNU triplet, qemu's name ("-": runs
+# here as it is) and Debian architecture ("-": no package).
+linux_targets=(
+    "x86_64 x86_64-linux-gnu - amd64"
+    "x86 i686-linux-gnu i386 i386"
+    "aarch64 aarch64-linux-gnu aarch64 arm64"
+    "armhf arm-linux-gnueabihf arm armhf"
+    "ppc64 powerpc64-linux-gnu ppc64 -"
+    "ppc64le powerpc64le-linux-gnu ppc64le ppc64el"
+    "s390x s390x-linux-gnu s390x s390x"
+    "riscv64 riscv64-linux-gnu riscv64 -"
+)
+missing=()
+need() { command -v "$1" >/dev/null || missing+=("$2"); }
+need lintian lintian
+need man man-db
+need unzip unzip
+need wine wine
+need readelf binutils
+need cmake cmake
+need g++ g++
+need qemu-i386 qemu-user
+need qemu-aarch64-static qemu-user-static
+((${#missing[@]} == 0)) || fail "check_release.sh needs these Debian packages: ${missing[*]}"
+
 echo "== checksums"
 (cd "$out" && sha256sum --check --strict SHA256SUMS)
-deb=$(ls "$out"/julia-letters_*.deb)
-archive=$(ls "$out"/julia-letters-*.tar.gz)
-version=$(dpkg-deb --field "$deb" Version)
-[ "$(basename "$archive")" = "julia-letters-$version.tar.gz" ] || fail "source archive and package disagree on the version"
+version=$(sed -n 's/^julia-letters-\([0-9.]*\)\.tar\.gz$/\1/p' <(cd "$out" && ls))
+[ -n "$version" ] || fail "no source archive julia-letters-VERSION.tar.gz"
+archive=$out/julia-letters-$version.tar.gz
+name=julia-letters-$version
+expected=("$name.tar.gz" "$name-windows-x86_64.zip" "$name-windows-x86.zip")
+for target in "${linux_targets[@]}"; do
+    read -r cpu _ _ arch <<<"$target"
+    expected+=("$name-linux-$cpu.tar.gz")
+    [ "$arch" = - ] || expected+=("julia-letters_${version}_$arch.deb")
+done
+[ "$(cd "$out" && ls | grep -vx SHA256SUMS | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
+    fail "OUT holds $(cd "$out" && ls | tr '\n' ' '), not $(printf '%s ' "${expected[@]}")"
+[ "$(cut -d ' ' -f 3 "$out/SHA256SUMS" | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
+    fail "SHA256SUMS does not list every file"
 
-echo "== lintian"
-lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+echo "== the reference pictures, drawn from the source archive"
+tar -xzf "$archive" -C "$work"
+cmake -S "$work/$name" -B "$work/reference" -DCMAKE_BUILD_TYPE=Release >"$work/reference.log" 2>&1 &&
+    cmake --build "$work/reference" --target julia-print-pictures -j 2 >>"$work/reference.log" 2>&1 ||
+    { tail -n 40 "$work/reference.log"; fail "the reference pictures do not build"; }
+reference=$work/reference/tests/julia-print-pictures
 
-echo "== the package installed, run and removed"
+# expect_picture WHAT STATUS BEFORE AFTER [CR]: the run that wrote $work/out
+# and $work/err between the seconds BEFORE and AFTER exited with status 0,
+# wrote nothing to standard error and printed the picture of one of those
+# seconds, its lines ended by CR LF when CR is given.
+expect_picture() {
+    local what=$1 status=$2 before=$3 after=$4 line_end=${5:-} second
+    [ "$status" -eq 0 ] || fail "$what: exit status $status"
+    [ ! -s "$work/err" ] || fail "$what: wrote to standard error: $(head -c 300 "$work/err")"
+    for ((second = before; second <= after; ++second)); do
+        "$reference" "$second" >"$work/expected"
+        [ -z "$line_end" ] || sed -i 's/$/\r/' "$work/expected"
+        if cmp -s "$work/out" "$work/expected"; then
+            echo "$what: the picture of second $second, $(wc -c <"$work/out") bytes, exit 0"
+            return
+        fi
+    done
+    fail "$what: printed $(wc -c <"$work/out") bytes, not the picture of any second from $before to $after"
+}
+
+echo "== the static Linux archives, each run in an empty root"
+for target in "${linux_targets[@]}"; do
+    read -r cpu triplet qemu _ <<<"$target"
+    tarball=$out/$name-linux-$cpu.tar.gz
+    listing=$(tar -tvzf "$tarball" | awk '{ print $1, $2, $6 }')
+    [ "$listing" = "$(printf '%s\n' "drwxr-xr-x root/root $name-linux-$cpu/" \
+        "-rw-r--r-- root/root $name-linux-$cpu/LICENSE" "-rw-r--r-- root/root $name-linux-$cpu/README.md" \
+        "-rwxr-xr-x root/root $name-linux-$cpu/julia-letters" "-rw-r--r-- root/root $name-linux-$cpu/julia-letters.6")" ] ||
+        fail "$(basename "$tarball") holds: $listing"
+    tar -xzf "$tarball" -C "$work"
+    program=$work/$name-linux-$cpu/julia-letters
+    readelf -lW "$program" | grep -q 'program interpreter' && fail "$cpu: the program wants a dynamic loader"
+    readelf -dW "$program" | grep -q '(NEEDED)' && fail "$cpu: the program needs a shared library"
+    root=$work/root-$cpu
+    mkdir "$root"
+    cp "$program" "$root/julia-letters"
+    command=(/julia-letters)
+    if [ "$qemu" != - ]; then
+        cp "/usr/bin/qemu-$qemu-static" "$root/"
+        command=("/qemu-$qemu-static" /julia-letters)
+    fi
+    before=$(date +%s)
+    status=0
+    chroot "$root" "${command[@]}" </dev/null >"$work/out" 2>"$work/err" || status=$?
+    expect_picture "linux-$cpu, alone in an empty root" "$status" "$before" "$(date +%s)"
+done
+
+echo "== lintian, and each package's architecture and dependencies"
+for target in "${linux_targets[@]}"; do
+    read -r cpu triplet qemu arch <<<"$target"
+    [ "$arch" != - ] || continue
+    deb=$out/julia-letters_${version}_$arch.deb
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+    [ "$(dpkg-deb --field "$deb" Architecture)" = "$arch" ] || fail "$(basename "$deb"): architecture $(dpkg-deb --field "$deb" Architecture)"
+    [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): another version"
+    [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "$(basename "$deb"): not in section games"
+    rm -rf "$work/unpacked"
+    dpkg-deb -x "$deb" "$work/unpacked"
+    program=$work/unpacked/usr/games/julia-letters
+    # libc6 at the newest symbol version the program uses, with no
+    # architecture qualifier, and old enough for Ubuntu 22.04's glibc 2.35.
+    glibc=$(readelf -VW "$program" | sed -n 's/.*Name: GLIBC_\([0-9.]*\).*/\1/p' | sort -V | tail -n 1)
+    depends=$(dpkg-deb --field "$deb" Depends)
+    [ "$depends" = "libc6 (>= $glibc)" ] || fail "$(basename "$deb"): Depends: $depends, not libc6 (>= $glibc)"
+    [ "$(printf '%s\n' "$glibc" 2.35 | sort -V | tail -n 1)" = 2.35 ] || fail "$(basename "$deb"): needs glibc $glibc"
+    echo "$(basename "$deb"): Architecture $arch, Depends: $depends"
+    [ "$arch" != amd64 ] || continue
+    emulator=("qemu-$qemu" -L "/usr/$triplet")
+    before=$(date +%s)
+    status=0
+    "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err" || status=$?
+    expect_picture "$(basename "$deb"), unpacked, under ${emulator[0]}" "$status" "$before" "$(date +%s)"
+done
+
+echo "== the amd64 package installed, run and removed"
+deb=$out/julia-letters_${version}_amd64.deb
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "package is not in section games"
 dpkg -i "$deb"
-/usr/games/julia-letters >"$work/out" 2>"$work/err" || fail "installed program exited with status $?"
-[ ! -s "$work/err" ] || fail "installed program wrote to standard error"
-[ "$(wc -l <"$work/out")" -eq 24 ] || fail "installed program printed $(wc -l <"$work/out") lines"
-grep -qvx '[A-Z ]\{79\}' "$work/out" && fail "installed program printed a line that is not 79 glyphs"
+before=$(date +%s)
+status=0
+/usr/games/julia-letters </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_picture "the installed program" "$status" "$before" "$(date +%s)"
 man -w 6 julia-letters | grep -q '/usr/share/man/man6/julia-letters.6.gz$' || fail "man -w 6 julia-letters finds no page"
 dpkg -L julia-letters >"$work/files"
 dpkg -r julia-letters
@@ -53,15 +170,14 @@ for zip in "$out"/julia-letters-"$version"-windows-*.zip; do
     [ "$(ls "$folder")" = "$(printf '%s\n' LICENSE.txt README.txt julia-letters.exe)" ] || fail "$(basename "$zip") holds $(ls "$folder")"
     loader=/usr/lib/wine/wine
     case $zip in *-x86_64.zip) loader=/usr/lib/wine/wine64 ;; esac
+    before=$(date +%s)
+    status=0
     "$source_tree/cmake/toolchains/wine-run.sh" "$WINEPREFIX" "$loader" "$folder/julia-letters.exe" \
-        </dev/null >"$work/out" 2>"$work/err" || fail "$(basename "$zip"): exit status $?"
-    [ ! -s "$work/err" ] || fail "$(basename "$zip"): the program wrote to standard error"
-    [ "$(wc -c <"$work/out")" -eq 1944 ] || fail "$(basename "$zip"): the program printed $(wc -c <"$work/out") bytes"
-    echo "$(basename "$zip"): 1944 bytes, exit 0"
+        </dev/null >"$work/out" 2>"$work/err" || status=$?
+    expect_picture "$(basename "$zip"), under wine" "$status" "$before" "$(date +%s)" CR
 done
 
 echo "== the source archive, built and tested with the README's commands"
-tar -xzf "$archive" -C "$work"
 top=$(tar -tzf "$archive" | cut -d / -f 1 | sort -u)
 [ "$top" = "julia-letters-$version" ] || fail "source archive's top folders: $top"
 for command in "$(grep -m 1 '&& build/julia-letters$' "$work/$top/README.md")" \
