@@ -93,9 +93,9 @@ for target in "${linux_targets[@]}"; do
     read -r cpu triplet qemu _ <<<"$target"
     tarball=$out/$name-linux-$cpu.tar.gz
     listing=$(tar -tvzf "$tarball" | awk '{ print $1, $2, $6 }')
-    [ "$listing" = "$(printf '%s\n' "drwxr-xr-x root/root $name-linux-$cpu/" \
-        "-rw-r--r-- root/root $name-linux-$cpu/LICENSE" "-rw-r--r-- root/root $name-linux-$cpu/README.md" \
-        "-rwxr-xr-x root/root $name-linux-$cpu/julia-letters" "-rw-r--r-- root/root $name-linux-$cpu/julia-letters.6")" ] ||
+    [ "$listing" = "$(printf '%s\n' "drwxr-xr-x 0/0 $name-linux-$cpu/" \
+        "-rw-r--r-- 0/0 $name-linux-$cpu/LICENSE" "-rw-r--r-- 0/0 $name-linux-$cpu/README.md" \
+        "-rwxr-xr-x 0/0 $name-linux-$cpu/julia-letters" "-rw-r--r-- 0/0 $name-linux-$cpu/julia-letters.6")" ] ||
         fail "$(basename "$tarball") holds: $listing"
     tar -xzf "$tarball" -C "$work"
     program=$work/$name-linux-$cpu/julia-letters

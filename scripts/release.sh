@@ -28,6 +28,10 @@ linux_targets=(
     "riscv64 riscv64-linux-gnu -"
 )
 
+# A partial OUT must never look complete: its checksums go first, and come
+# back only once every artefact is built.
+rm -f "$1/SHA256SUMS"
+
 # Every tool first, so that a machine without one stops before building.
 missing=()
 need() { command -v "$1" >/dev/null || missing+=("$2"); }
@@ -51,7 +55,6 @@ fi
 
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
-rm -f "$out/SHA256SUMS"
 
 version=$(sed -n 's/^project(julia-letters VERSION \([0-9.]*\).*/\1/p' "$source_tree/CMakeLists.txt")
 [ -n "$version" ] || { echo "no project version in CMakeLists.txt" >&2; exit 1; }
