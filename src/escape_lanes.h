@@ -17,8 +17,10 @@ struct Lanes {
     typedef long long masks __attribute__((vector_size(lanes * sizeof(long long))));
 };
 
+// By reference: a vector wider than the CPU's registers has no agreed way
+// of being passed by value.
 template <int lanes>
-[[gnu::always_inline]] inline bool any_lane(typename Lanes<lanes>::masks inside)
+[[gnu::always_inline]] inline bool any_lane(const typename Lanes<lanes>::masks& inside)
 {
 #if defined(__AVX__)
     // One test where the lanes one by one take seven instructions.
