@@ -20,18 +20,7 @@ fail() {
     exit 1
 }
 
-# Each Linux CPU: its archive's name, GNU triplet, qemu's name ("-": runs
-# here as it is) and Debian architecture ("-": no package).
-linux_targets=(
-    "x86_64 x86_64-linux-gnu - amd64"
-    "x86 i686-linux-gnu i386 i386"
-    "aarch64 aarch64-linux-gnu aarch64 arm64"
-    "armhf arm-linux-gnueabihf arm armhf"
-    "ppc64 powerpc64-linux-gnu ppc64 -"
-    "ppc64le powerpc64le-linux-gnu ppc64le ppc64el"
-    "s390x s390x-linux-gnu s390x s390x"
-    "riscv64 riscv64-linux-gnu riscv64 -"
-)
+mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
 missing=()
 need() { command -v "$1" >/dev/null || missing+=("$2"); }
 need lintian lintian

@@ -15,18 +15,7 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
 source_tree=$(cd "$(dirname "$0")/.." && pwd)
 
-# Each Linux CPU: its name in the archive's, its GNU triplet, and its Debian
-# architecture ("-" where Debian 12 makes no release for it).
-linux_targets=(
-    "x86_64 x86_64-linux-gnu amd64"
-    "x86 i686-linux-gnu i386"
-    "aarch64 aarch64-linux-gnu arm64"
-    "armhf arm-linux-gnueabihf armhf"
-    "ppc64 powerpc64-linux-gnu -"
-    "ppc64le powerpc64le-linux-gnu ppc64el"
-    "s390x s390x-linux-gnu s390x"
-    "riscv64 riscv64-linux-gnu -"
-)
+mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
 
 # A partial OUT must never look complete: its checksums go first, and come
 # back only once every artefact is built.
@@ -130,7 +119,7 @@ windows_zip() {
 echo "== Debian packages, static Linux archives and Windows zips, a few at a time"
 jobs=("windows_zip x86_64-w64-mingw32 x86_64" "windows_zip i686-w64-mingw32 x86")
 for target in "${linux_targets[@]}"; do
-    read -r cpu triplet arch <<<"$target"
+    read -r cpu triplet _ arch <<<"$target"
     jobs+=("static_archive $cpu $triplet")
     [ "$arch" = - ] || jobs+=("debian_package $arch")
 done
