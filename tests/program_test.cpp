@@ -141,10 +141,8 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
     };
     for (const auto& c : cases) {
         RunSetup setup = plain_run();
-        // -f: a clock that stands still, so the run cannot cross into the next second.
-        setup.command = {"env", "TZ=UTC0", "faketime", "-f", c.utc};
-        const std::vector<std::string> program = program_command();
-        setup.command.insert(setup.command.end(), program.begin(), program.end());
+        // A clock that stands still, so the run cannot cross into the next second.
+        setup.command = pinned_clock_command(c.utc);
         const RunResult run = run_program(setup);
         expect_clean_exit(setup, run);
         EXPECT_EQ(run.out, picture_for_seed(c.seed)) << c.utc << "\n" << describe_run(setup, run);

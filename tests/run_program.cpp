@@ -230,6 +230,14 @@ std::vector<std::string> program_command()
     return {JULIA_LETTERS_COMMAND};
 }
 
+std::vector<std::string> pinned_clock_command(const std::string& utc)
+{
+    std::vector<std::string> command = {"bash", JULIA_PINNED_CLOCK_SCRIPT, utc};
+    const std::vector<std::string> program = program_command();
+    command.insert(command.end(), program.begin(), program.end());
+    return command;
+}
+
 bool command_exists(const std::string& name)
 {
     const char* path = std::getenv("PATH");

@@ -35,6 +35,11 @@ std::string describe_run(const RunSetup& setup, const RunResult& run);
 // emulator's command when the tests run under one.
 std::vector<std::string> program_command();
 
+// The command that runs the program under test with the clock standing
+// still at a UTC time ("YYYY-MM-DD HH:MM:SS"), under libfaketime, whatever
+// earlier runs left behind.
+std::vector<std::string> pinned_clock_command(const std::string& utc);
+
 // Whether a command can be found on PATH.
 bool command_exists(const std::string& name);
 

@@ -3,10 +3,11 @@
 # to a file, a pipe and a console, with odd arguments and input, and with
 # output that cannot be written. Each run must exit with status 0, write
 # nothing to standard error, and print the picture of a second it ran in,
-# every line ended by CR LF (1,944 bytes).
-# Usage: windows_program_test.sh PINNED_CLOCK(yes|no) EMULATOR... -- PRINT_PICTURES PROGRAM
+# every line ended by CR LF (1,944 bytes). The cases with the clock pinned
+# run apart from the others, as their own test.
+# Usage: windows_program_test.sh unpinned|pinned EMULATOR... -- PRINT_PICTURES PROGRAM
 set -uo pipefail
-pinned_clock=$1
+cases=$1
 shift
 emulator=()
 while [ "$1" != "--" ]; do
@@ -48,6 +49,14 @@ expect_run() {
     fail "$name: not the picture of any second from $before to $after"
 }
 
+# expect_silent_exit NAME STATUS: the run exited with status 0 and wrote
+# nothing to standard error.
+expect_silent_exit() {
+    local name=$1 status=$2
+    [ "$status" -eq 0 ] || fail "$name: exit status $status"
+    [ ! -s "$work/err" ] || fail "$name: wrote to standard error: $(head -c 200 "$work/err")"
+}
+
 # run NAME ARGUMENT...: runs the program with the arguments, input from
 # /dev/null unless the caller redirects it, output to $work/out.
 run() {
@@ -59,67 +68,11 @@ run() {
     expect_run "$name" "$status" "$before" "$(date +%s)"
 }
 
-run "to a file" </dev/null
-
-before=$(date +%s)
-"${emulator[@]}" "$program" </dev/null 2>"$work/err" | cat >"$work/out"
-expect_run "to a pipe" "${PIPESTATUS[0]}" "$before" "$(date +%s)"
-
-run "--help" --help </dev/null
-run "option-like arguments" -h --version - -- "" </dev/null
-run "a 20,000-character argument" "$(head -c 20000 /dev/zero | tr '\0' x)" </dev/null
-# shellcheck disable=SC2046
-run "1,000 arguments" $(yes 24 | head -n 1000) </dev/null
-run "standard input closed" <&-
-head -c 2000 /dev/zero | tr '\0' '\a' >"$work/noise"
-run "noise on standard input" - <"$work/noise"
-
-# Output that cannot be written: the run still ends cleanly and silently.
-expect_silent_exit() {
-    local name=$1 status=$2
-    [ "$status" -eq 0 ] || fail "$name: exit status $status"
-    [ ! -s "$work/err" ] || fail "$name: wrote to standard error: $(head -c 200 "$work/err")"
-}
-"${emulator[@]}" "$program" </dev/null >&- 2>"$work/err"
-expect_silent_exit "standard output closed" $?
-"${emulator[@]}" "$program" </dev/null >/dev/full 2>"$work/err"
-expect_silent_exit "standard output a full device" $?
-# A pipe whose reader has gone before the first write: the program's side is
-# opened while this shell holds the other end, which it then closes.
-mkfifo "$work/fifo"
-bash -c 'exec 3<>"$1"; exec >"$1"; exec 3>&-; shift; exec "$@"' - "$work/fifo" \
-    "${emulator[@]}" "$program" </dev/null 2>"$work/err"
-expect_silent_exit "a pipe without a reader" $?
-
-# A console: the screen shows the picture. Wine draws its console on a
-# terminal with escape sequences, so the screen is compared, not the bytes.
-if command -v tmux >/dev/null; then
-    printf '%q ' "${emulator[@]}" "$program" >"$work/console-command"
-    before=$(date +%s)
-    tmux -L "$socket" new-session -d -x 100 -y 30 \
-        "$(cat "$work/console-command") 2>$work/err </dev/null; echo \$? >$work/console-status; tmux -L $socket wait-for -S ran; sleep 600"
-    timeout 120 tmux -L "$socket" wait-for ran
-    after=$(date +%s)
-    tmux -L "$socket" capture-pane -p -t 0 | sed 's/ *$//' | head -n 24 >"$work/screen"
-    tmux -L "$socket" kill-server 2>/dev/null
-    expect_silent_exit "a console" "$(cat "$work/console-status" 2>/dev/null || echo 'none')"
-    shown=no
-    for ((second = before; second <= after; ++second)); do
-        if tr -d '\r' <"$(picture_file "$second")" | sed 's/ *$//' | cmp -s - "$work/screen"; then
-            shown=yes
-        fi
-    done
-    [ "$shown" = yes ] || { fail "a console: the screen does not show the picture"; cat "$work/screen"; }
-else
-    echo "tmux not found: the console case is left out"
-fi
-
 # The clock pinned: the seed is the low 32 bits of the second, past 2038 and 2106 too.
-if [ "$pinned_clock" = yes ]; then
+pinned_cases() {
     while read -r day time seed; do
-        TZ=UTC0 faketime -f "$day $time" "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err"
-        status=$?
-        expect_silent_exit "at $day $time" "$status"
+        bash "$(dirname "$0")/pinned_clock.sh" "$day $time" "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err"
+        expect_silent_exit "at $day $time" $?
         cmp -s "$work/out" "$(picture_file "$seed")" || fail "at $day $time: not the picture of seed $seed"
     done <<'CASES'
 1970-01-01 00:00:00 0
@@ -128,8 +81,64 @@ if [ "$pinned_clock" = yes ]; then
 2106-02-07 06:28:16 0
 2200-01-01 00:00:00 2963151104
 CASES
+}
+
+unpinned_cases() {
+    run "to a file" </dev/null
+
+    before=$(date +%s)
+    "${emulator[@]}" "$program" </dev/null 2>"$work/err" | cat >"$work/out"
+    expect_run "to a pipe" "${PIPESTATUS[0]}" "$before" "$(date +%s)"
+
+    run "--help" --help </dev/null
+    run "option-like arguments" -h --version - -- "" </dev/null
+    run "a 20,000-character argument" "$(head -c 20000 /dev/zero | tr '\0' x)" </dev/null
+    # shellcheck disable=SC2046
+    run "1,000 arguments" $(yes 24 | head -n 1000) </dev/null
+    run "standard input closed" <&-
+    head -c 2000 /dev/zero | tr '\0' '\a' >"$work/noise"
+    run "noise on standard input" - <"$work/noise"
+
+    # Output that cannot be written: the run still ends cleanly and silently.
+    "${emulator[@]}" "$program" </dev/null >&- 2>"$work/err"
+    expect_silent_exit "standard output closed" $?
+    "${emulator[@]}" "$program" </dev/null >/dev/full 2>"$work/err"
+    expect_silent_exit "standard output a full device" $?
+    # A pipe whose reader has gone before the first write: the program's side is
+    # opened while this shell holds the other end, which it then closes.
+    mkfifo "$work/fifo"
+    bash -c 'exec 3<>"$1"; exec >"$1"; exec 3>&-; shift; exec "$@"' - "$work/fifo" \
+        "${emulator[@]}" "$program" </dev/null 2>"$work/err"
+    expect_silent_exit "a pipe without a reader" $?
+
+    # A console: the screen shows the picture. Wine draws its console on a
+    # terminal with escape sequences, so the screen is compared, not the bytes.
+    if command -v tmux >/dev/null; then
+        printf '%q ' "${emulator[@]}" "$program" >"$work/console-command"
+        before=$(date +%s)
+        tmux -L "$socket" new-session -d -x 100 -y 30 \
+            "$(cat "$work/console-command") 2>$work/err </dev/null; echo \$? >$work/console-status; tmux -L $socket wait-for -S ran; sleep 600"
+        timeout 120 tmux -L "$socket" wait-for ran
+        after=$(date +%s)
+        tmux -L "$socket" capture-pane -p -t 0 | sed 's/ *$//' | head -n 24 >"$work/screen"
+        tmux -L "$socket" kill-server 2>/dev/null
+        expect_silent_exit "a console" "$(cat "$work/console-status" 2>/dev/null || echo 'none')"
+        shown=no
+        for ((second = before; second <= after; ++second)); do
+            if tr -d '\r' <"$(picture_file "$second")" | sed 's/ *$//' | cmp -s - "$work/screen"; then
+                shown=yes
+            fi
+        done
+        [ "$shown" = yes ] || { fail "a console: the screen does not show the picture"; cat "$work/screen"; }
+    else
+        echo "tmux not found: the console case is left out"
+    fi
+}
+
+if [ "$cases" = pinned ]; then
+    pinned_cases
 else
-    echo "the clock cannot be pinned for this program: the pinned-clock cases are left out"
+    unpinned_cases
 fi
 
 if ((failures)); then
