@@ -11,14 +11,15 @@ char escape_glyph(int count)
 
 namespace {
 
-void write_char(char c)
+// false once a write has failed.
+bool write_char(char c)
 {
 #if defined(__unix__) || defined(__APPLE__)
     // One thread writes the stream, so taking its lock for each of the
     // 1,920 characters buys nothing.
-    putchar_unlocked(c);
+    return putchar_unlocked(c) != EOF;
 #else
-    std::putchar(c);
+    return std::putchar(c) != EOF;
 #endif
 }
 
@@ -35,6 +36,10 @@ void render_view(int rows, int cols, double x0, double x1, double y0, double y1,
     // Chosen once for the picture: four columns at a time where the CPU
     // counts four lanes in one register, else two.
     const bool in_fours = escape_count_lanes() == 4;
+    // A terminal is written a line at a time, a console a character at a
+    // time. After a failed write the stream would go on with what follows,
+    // and what arrives would no longer be the picture: the first failure
+    // ends it, so that what arrives is always the picture's beginning.
     for (int row = 0; row < rows; ++row) {
         const double y = rows > 1 ? ((y0 - y1) * row) / (rows - 1) + y1 : y1;
         // Neighbouring columns are counted together, their glyphs still
@@ -45,18 +50,23 @@ void render_view(int rows, int cols, double x0, double x1, double y0, double y1,
                 escape_count_quad(column_x(col, cols, x0, x1), y, column_x(col + 1, cols, x0, x1), y,
                                   column_x(col + 2, cols, x0, x1), y, column_x(col + 3, cols, x0, x1), y, cr, ci);
             for (const int count : counts.count) {
-                write_char(escape_glyph(count));
+                if (!write_char(escape_glyph(count))) {
+                    return;
+                }
             }
         }
         for (; col + 1 < cols; col += 2) {
             const EscapeCountPair counts =
                 escape_count_pair(column_x(col, cols, x0, x1), y, column_x(col + 1, cols, x0, x1), y, cr, ci);
-            write_char(escape_glyph(counts.first));
-            write_char(escape_glyph(counts.second));
+            if (!write_char(escape_glyph(counts.first)) || !write_char(escape_glyph(counts.second))) {
+                return;
+            }
         }
-        if (col < cols) {
-            write_char(escape_glyph(escape_count(column_x(col, cols, x0, x1), y, cr, ci)));
+        if (col < cols && !write_char(escape_glyph(escape_count(column_x(col, cols, x0, x1), y, cr, ci)))) {
+            return;
         }
-        write_char('\n');
+        if (!write_char('\n')) {
+            return;
+        }
     }
 }

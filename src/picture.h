@@ -7,7 +7,8 @@ char escape_glyph(int count);
 // Writes rows lines of cols glyphs to standard output, each ended by '\n':
 // row 0 on the top edge y1, the last row on the bottom edge y0, column 0 on
 // the left edge x0 and the last column on the right edge x1. A single row
-// samples y1, a single column x0.
+// samples y1, a single column x0. The first write that fails ends the
+// picture, so that whatever arrives is its beginning.
 void render_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci);
 
 #endif

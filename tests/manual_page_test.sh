@@ -14,7 +14,7 @@ for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES; do
     grep -q "^\.SH \"*$section\"*\$" "$page" || { echo "no $section section"; exit 1; }
 done
 text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
-for promise in "24 lines" "79 characters" "1,920 bytes" "CR LF" "1,944 bytes" "same second" "status 0" "full device" "file-size limit"; do
+for promise in "24 lines" "79 characters" "1,920 bytes" "CR LF" "1,944 bytes" "same second" "status 0" "full device" "file-size limit" "beginning of the picture"; do
     printf '%s\n' "$text" | tr -s ' \n' '  ' | grep -q "$promise" || { echo "page does not say: $promise"; exit 1; }
 done
 echo "manual page of $version renders cleanly"

@@ -197,6 +197,53 @@ TEST(Program, FillsAFileUpToItsSizeLimitAndExitsCleanly)
     }
 }
 
+// The first n lines of a picture, each ended by a carriage return and a
+// line feed, as a terminal shows them.
+std::string terminal_lines(const std::string& picture, std::size_t n)
+{
+    std::string lines;
+    for (std::size_t line = 0; line < n; ++line) {
+        lines += picture.substr(line * 80, 79) + "\r\n";
+    }
+    return lines;
+}
+
+TEST(Program, StopsAtTheFirstFailedWriteOnATerminal)
+{
+    // A terminal is written a line at a time: strace fails the write of one
+    // line, and the lines before it must arrive, and none after it.
+    if (!command_exists("strace")) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    if (program_is_emulated()) {
+        GTEST_SKIP() << "strace injects its failures into a host program, not into the emulator's guest";
+    }
+    const RunSetup probe = {{"strace", "-o", "/dev/null", "true"}};
+    if (const RunResult run = run_program(probe); !run.exited || run.exit_status != 0) {
+        GTEST_SKIP() << "strace cannot trace here:\n" << describe_run(probe, run);
+    }
+    for (const char* error : {"EIO", "EAGAIN"}) {
+        for (const std::size_t failing_line : {1u, 12u, 24u}) {
+            RunSetup setup = plain_run();
+            setup.stdout_kind = Stdout::terminal;
+            setup.command = {"strace", "-o", "/dev/null", "-e", "trace=write", "-e",
+                             "inject=write:error=" + std::string(error) + ":when=" + std::to_string(failing_line)};
+            const std::vector<std::string> program = program_command();
+            setup.command.insert(setup.command.end(), program.begin(), program.end());
+            const BracketedRun bracketed = run_bracketed(setup);
+            expect_clean_exit(setup, bracketed.run);
+            bool before_the_failure = false;
+            for (std::time_t second = bracketed.first_second; second <= bracketed.last_second; ++second) {
+                const std::string picture = picture_for_seed(static_cast<std::uint32_t>(second));
+                before_the_failure |= bracketed.run.out == terminal_lines(picture, failing_line - 1);
+            }
+            EXPECT_TRUE(before_the_failure)
+                << error << " at line " << failing_line << ": not the lines before it of the picture of any of "
+                << seconds_of(bracketed) << "\n" << describe_run(setup, bracketed.run);
+        }
+    }
+}
+
 TEST(Program, DrawsOnATerminal)
 {
     RunSetup setup = plain_run();

@@ -230,6 +230,11 @@ std::vector<std::string> program_command()
     return {JULIA_LETTERS_COMMAND};
 }
 
+bool program_is_emulated()
+{
+    return JULIA_PROGRAM_EMULATED;
+}
+
 std::vector<std::string> pinned_clock_command(const std::string& utc)
 {
     std::vector<std::string> command = {"bash", JULIA_PINNED_CLOCK_SCRIPT, utc};

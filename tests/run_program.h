@@ -35,6 +35,9 @@ std::string describe_run(const RunSetup& setup, const RunResult& run);
 // emulator's command when the tests run under one.
 std::vector<std::string> program_command();
 
+// Whether the program under test runs under an emulator.
+bool program_is_emulated();
+
 // The command that runs the program under test with the clock standing
 // still at a UTC time ("YYYY-MM-DD HH:MM:SS"), under libfaketime, whatever
 // earlier runs left behind.
