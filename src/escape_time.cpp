@@ -4,15 +4,6 @@
 #include <cfloat>
 #include <limits>
 
-#if defined(__GLIBC__) && (defined(__x86_64__) || defined(__i386__))
-// The C library's header is written in C; clang's strict C++ lacks its _Bool.
-#if defined(__clang__)
-#define _Bool bool
-#endif
-#include <sys/platform/x86.h>
-#undef _Bool
-#endif
-
 // Every picture is decided by exact IEEE double arithmetic in the order written
 // here; a build that widens, fuses or reorders it draws different pictures.
 static_assert(std::numeric_limits<double>::is_iec559, "IEEE-754 doubles required");
@@ -45,21 +36,6 @@ EscapeCountPair escape_count_pair(double x_first, double y_first, double x_secon
     int counts[2];
     count_in_lanes<2>({x_first, x_second}, {y_first, y_second}, cr, ci, counts);
     return {counts[0], counts[1]};
-}
-
-int escape_count_lanes()
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#if defined(__GLIBC__)
-    // The C library read the CPU's features when it started: asking it
-    // costs no cpuid, which takes microseconds on a virtual machine.
-    return CPU_FEATURE_ACTIVE(AVX2) ? 4 : 2;
-#else
-    return __builtin_cpu_supports("avx2") ? 4 : 2;
-#endif
-#else
-    return 2;
-#endif
 }
 
 int counts_are_interesting(int count1, int count2, int count3, int count4, int count5)

@@ -21,13 +21,8 @@ double random_between(double lo, double hi)
 void render_random_view()
 {
     for (;;) {
-        const double x0 = random_between(-1.0, 1.0);
-        const double y0 = random_between(-1.0, 1.0);
-        const double height = random_between(0.1, 1.0);
-        const double cr = random_between(-1.0, 1.0);
-        const double ci = random_between(-1.0, 1.0);
-        const double x1 = height * 1.5 + x0;
-        const double y1 = height + y0;
+        double x0, x1, y0, y1, cr, ci;
+        draw_scene(random_between, x0, x1, y0, y1, cr, ci);
         if (view_is_interesting(x0, x1, y0, y1, cr, ci)) {
             render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci);
             return;

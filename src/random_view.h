@@ -12,6 +12,22 @@ double scaled_draw(int r, double lo, double hi);
 // scaled_draw of the generator's next value.
 double random_between(double lo, double hi);
 
+// The five draws of one attempt, in their order, and the view and Julia
+// constant they make. draw(lo, hi) takes one generator value and scales it
+// as random_between does: the program draws from its own generator, the
+// seed survey from a state of its own.
+template <class Draw>
+void draw_scene(Draw draw, double& x0, double& x1, double& y0, double& y1, double& cr, double& ci)
+{
+    x0 = draw(-1.0, 1.0);
+    y0 = draw(-1.0, 1.0);
+    const double height = draw(0.1, 1.0);
+    cr = draw(-1.0, 1.0);
+    ci = draw(-1.0, 1.0);
+    x1 = height * 1.5 + x0;  // the view is 1.5 times as wide as it is high
+    y1 = height + y0;
+}
+
 // Draws views and Julia constants from the generator until one passes
 // view_is_interesting, then prints it as the picture.
 void render_random_view();

@@ -1,4 +1,5 @@
 #include "escape_time.h"
+#include "cpu_family.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if JULIA_X86 && defined(__GNUC__)
 #include <cpuid.h>
 #endif
 
@@ -97,7 +98,7 @@ std::vector<int> counts_in_lanes(std::size_t lanes, const double* x, const doubl
 // The widths this CPU can run: four lanes only where the program would use them on x86.
 std::vector<std::size_t> lane_widths()
 {
-#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+#if JULIA_X86
     if (escape_count_lanes() != 4) {
         return {2};
     }
@@ -180,7 +181,7 @@ TEST(EscapeCountLanes, AgreesWithEscapeCountOverManyViews)
     }
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if JULIA_X86 && defined(__GNUC__)
 // Whether this CPU, and the system with it, can run AVX2 code: asked of the
 // CPU here, apart from the program's own way of asking.
 bool cpu_runs_avx2()
@@ -203,7 +204,7 @@ bool cpu_runs_avx2()
 TEST(EscapeCountLanes, CountsFourAtOnceExactlyWhereTheCpuHasAvx2)
 {
     const int lanes = escape_count_lanes();
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if JULIA_X86 && defined(__GNUC__)
     EXPECT_EQ(lanes, cpu_runs_avx2() ? 4 : 2);
 #else
     EXPECT_EQ(lanes, 2);

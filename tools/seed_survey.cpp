@@ -17,12 +17,9 @@ int attempt_is_accepted(std::uint32_t state)
         state = lcg_next_state(state);
         return scaled_draw(lcg_output(state), lo, hi);
     };
-    const double x0 = draw(-1.0, 1.0);
-    const double y0 = draw(-1.0, 1.0);
-    const double height = draw(0.1, 1.0);
-    const double cr = draw(-1.0, 1.0);
-    const double ci = draw(-1.0, 1.0);
-    return view_is_interesting(x0, height * 1.5 + x0, y0, height + y0, cr, ci);
+    double x0, x1, y0, y1, cr, ci;
+    draw_scene(draw, x0, x1, y0, y1, cr, ci);
+    return view_is_interesting(x0, x1, y0, y1, cr, ci);
 }
 
 namespace {

@@ -1,4 +1,3 @@
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(julia_triplet aarch64-linux-gnu)
-set(julia_qemu_cpu aarch64)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)

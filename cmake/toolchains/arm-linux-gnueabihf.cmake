@@ -1,4 +1,3 @@
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(julia_triplet arm-linux-gnueabihf)
-set(julia_qemu_cpu arm)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)

@@ -1,4 +1,3 @@
 set(CMAKE_SYSTEM_PROCESSOR ppc64)
 set(julia_triplet powerpc64-linux-gnu)
-set(julia_qemu_cpu ppc64)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)

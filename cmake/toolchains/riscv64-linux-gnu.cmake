@@ -1,4 +1,3 @@
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(julia_triplet riscv64-linux-gnu)
-set(julia_qemu_cpu riscv64)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)

@@ -1,4 +1,3 @@
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(julia_triplet s390x-linux-gnu)
-set(julia_qemu_cpu s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)
