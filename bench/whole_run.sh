@@ -40,15 +40,21 @@ floor_instructions=$(instructions "$work/floor" /dev/null)
 program_total=0
 plain_total=0
 measured=0
+differed=0
 while ((measured < seconds)); do
     program_now=$(instructions "$program" "$work/program.txt")
     plain_now=$(instructions "$work/plain-c" "$work/plain.txt")
-    # The same picture means the same clock second, so the same work.
+    # The same picture means the same clock second, so the same work. Two
+    # runs in a row cross into the next second now and then, not often.
     if cmp -s "$work/program.txt" "$work/plain.txt"; then
         program_total=$((program_total + program_now))
         plain_total=$((plain_total + plain_now))
         measured=$((measured + 1))
         sleep 1
+    elif ((++differed > seconds + 3)); then
+        echo "julia-letters and the plain C program draw different pictures:" >&2
+        diff "$work/program.txt" "$work/plain.txt" >&2 || true
+        exit 1
     fi
 done
 

@@ -33,9 +33,14 @@ need dpkg-buildpackage dpkg-dev
 need dh debhelper
 need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
+host_arch=$(dpkg --print-architecture 2>/dev/null || true)
 for target in "${linux_targets[@]}"; do
-    read -r _ triplet _ <<<"$target"
-    need "$triplet-g++" "g++-$triplet"
+    read -r _ triplet _ arch <<<"$target"
+    if [ "$arch" = "$host_arch" ]; then
+        need g++ g++  # this machine's own compiler
+    else
+        need "$triplet-g++" "g++-${triplet//_/-}"  # Debian's package names have no underscore
+    fi
 done
 if ((${#missing[@]})); then
     echo "release.sh needs these Debian packages: ${missing[*]}" >&2

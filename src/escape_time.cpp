@@ -45,14 +45,16 @@ int counts_are_interesting(int count1, int count2, int count3, int count4, int c
     const double n3 = count3;
     const double n4 = count4;
     const double n5 = count5;
-    // Multiplying by 0.2 rather than dividing by 5 is what lets the sets of
-    // counts with an exact variance of 119.6 pass the strict test below.
     const double mean = ((((n1 + n2) + n3) + n4) + n5) * 0.2;
     const double d1 = n1 - mean;
     const double d2 = n2 - mean;
     const double d3 = n3 - mean;
     const double d4 = n4 - mean;
     const double d5 = n5 - mean;
+    // The sets of counts whose exact variance is 119.6 all have a whole mean
+    // and a sum of squares of exactly 598: multiplied by 0.2 it rounds to
+    // 119.60000000000001 and passes the strict test; divided by 5 it would
+    // round to 119.6 and fail.
     const double variance = ((((d5 * d5 + d4 * d4) + d3 * d3) + d2 * d2) + d1 * d1) * 0.2;
     return variance > 119.6 ? 1 : 0;
 }

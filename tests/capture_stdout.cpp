@@ -1,7 +1,5 @@
 #include "capture_stdout.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
@@ -10,6 +8,8 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "lcg.h"
@@ -17,34 +17,42 @@
 
 namespace {
 
-// A pipe read while the output is written: no file to name, so captures in
-// processes side by side cannot meet, and none needs a writable folder.
-void open_pipe(int fds[2])
-{
+// The descriptor calls: Windows' C library has them under names of its own,
+// and _pipe() for pipe(), binary so that what the stream writes arrives
+// unchanged.
 #if defined(_WIN32)
-    // Windows' C library has no pipe(); binary, so that what the stream
-    // writes arrives unchanged.
-    const int failed = _pipe(fds, 1 << 16, _O_BINARY);
+int open_pipe(int fds[2]) { return _pipe(fds, 1 << 16, _O_BINARY); }
+long read_some(int fd, char* into, unsigned size) { return _read(fd, into, size); }
+int duplicate(int fd) { return _dup(fd); }
+int duplicate_onto(int fd, int onto) { return _dup2(fd, onto); }
+int close_fd(int fd) { return _close(fd); }
+constexpr int standard_output = 1;
 #else
-    const int failed = pipe(fds);
+int open_pipe(int fds[2]) { return pipe(fds); }
+long read_some(int fd, char* into, unsigned size) { return read(fd, into, size); }
+int duplicate(int fd) { return dup(fd); }
+int duplicate_onto(int fd, int onto) { return dup2(fd, onto); }
+int close_fd(int fd) { return close(fd); }
+constexpr int standard_output = STDOUT_FILENO;
 #endif
-    if (failed != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-}
 
 }  // namespace
 
+// Through a pipe read while the output is written: no file to name, so
+// captures in processes side by side cannot meet, and none needs a
+// writable folder.
 std::string capture_stdout(const std::function<void()>& write_output)
 {
     std::fflush(stdout);
     int fds[2];
-    open_pipe(fds);
+    if (open_pipe(fds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
     std::string captured;
     std::thread reader([&captured, read_end = fds[0]] {
         char chunk[4096];
         for (;;) {
-            const auto got = read(read_end, chunk, sizeof chunk);
+            const long got = read_some(read_end, chunk, sizeof chunk);
             if (got > 0) {
                 captured.append(chunk, static_cast<std::size_t>(got));
             } else if (got == 0 || errno != EINTR) {
@@ -52,17 +60,17 @@ std::string capture_stdout(const std::function<void()>& write_output)
             }
         }
     });
-    const int saved_stdout = dup(STDOUT_FILENO);
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[1]);
+    const int saved_stdout = duplicate(standard_output);
+    duplicate_onto(fds[1], standard_output);
+    close_fd(fds[1]);
     // Standard output comes back, and the pipe's last writer goes, whatever
     // write_output does; the reader then sees the pipe's end.
     const auto restore = [&] {
         std::fflush(stdout);
-        dup2(saved_stdout, STDOUT_FILENO);
-        close(saved_stdout);
+        duplicate_onto(saved_stdout, standard_output);
+        close_fd(saved_stdout);
         reader.join();
-        close(fds[0]);
+        close_fd(fds[0]);
     };
     try {
         write_output();

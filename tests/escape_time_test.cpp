@@ -70,6 +70,30 @@ TEST(EscapeCount, KeepsEachRoundingOfOrbitsThatGrazeTheBound)
     }
 }
 
+// Start points in the program's views and constants in its range whose
+// first iterate lies on the circle of radius 2 to the last bit: each leaves
+// at the first iterate (count 1) instead of the second once one update of
+// the orbit is fused into a multiply-add.
+const EscapeCase orbits_that_graze_after_one_step[] = {
+    // y = fma(x + x, y, ci) for (x * y) * 2 + ci
+    {0.19716528021773705, 1.4586188928906116, 0.11677468713176831, -0.24121607997059974, 2},
+    {0.84941490287339438, 1.4313505239689279, 0.37860626441066858, -0.67092258808496563, 2},
+    // x = fma(x, x, -y * y) + cr for (x * x - y * y) + cr
+    {1.1463802445732578, -0.00084853618030400479, 0.60416837335507623, 0.56755389895591302, 2},
+    {0.93597463535416048, -0.64372288487484641, 0.65174198939899286, -0.45640303542970284, 2},
+    // x = fma(-y, y, x * x) + cr
+    {-0.72570585650362218, 0.80910995113693707, 0.59689847173111532, -0.7699074605907148, 2},
+    {1.5545075572914304, -0.70755516752810499, -0.50586203865548796, 0.78138250971416268, 2},
+};
+
+TEST(EscapeCount, KeepsEachRoundingOfTheOrbitsUpdate)
+{
+    for (const EscapeCase& c : orbits_that_graze_after_one_step) {
+        EXPECT_EQ(escape_count(c.x, c.y, c.cr, c.ci), c.count)
+            << "z0 = (" << c.x << ", " << c.y << "), c = (" << c.cr << ", " << c.ci << ")";
+    }
+}
+
 TEST(EscapeCount, CountsEveryValueFromZeroToTheCapAlongTheRealAxis)
 {
     // Starting points just outside 1 on the real axis with c = 0 escape after
@@ -112,21 +136,23 @@ TEST(EscapeCountLanes, CountsEachLaneAsEscapeCountDoes)
     // exact bound and the grazing orbits, in every lane, with each constant.
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const EscapeCase points[] = {
+    std::vector<EscapeCase> points = {
         {3, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 0, 0.3, 0, 0},
         {0, 0, -2, 0, 0}, {inf, 0, 0, 0, 0}, {nan, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1.0000001, 0, 0, 0, 0},
         {-1.8845966509636491, 0.66954870112382259, 0.46483847672939227, -0.11089190901335999, 0},
         {0.12390625334953431, 0.24096419326846652, 1.9096749742539969, -0.77696247138299068, 0},
         {0.35186437086559952, -0.81926622076912747, 2.1920089808836041, 1.7146201906458105, 0},
     };
-    constexpr std::size_t n = std::size(points);
+    points.insert(points.end(), std::begin(orbits_that_graze_after_one_step), std::end(orbits_that_graze_after_one_step));
+    const std::size_t n = points.size();
     for (const std::size_t lanes : lane_widths()) {
         std::size_t arrangements = 1;
         for (std::size_t lane = 0; lane < lanes; ++lane) {
             arrangements *= n;
         }
         for (const EscapeCase& c : points) {
-            if (&c != std::find_if(points, points + n, [&c](const EscapeCase& p) { return p.cr == c.cr && p.ci == c.ci; })) {
+            if (&c != &*std::find_if(points.begin(), points.end(),
+                                     [&c](const EscapeCase& p) { return p.cr == c.cr && p.ci == c.ci; })) {
                 continue;  // each constant once
             }
             for (std::size_t arrangement = 0; arrangement < arrangements; ++arrangement) {
@@ -247,10 +273,11 @@ TEST(CountsAreInteresting, AcceptsOnlyAVarianceAbove119Point6)
 
 TEST(CountsAreInteresting, AcceptsEveryArrangementOfTheSetsWithAnExactVarianceOf119Point6)
 {
-    // Exactly 119.6 would fail a strict test, but mean and variance taken as
-    // products with 0.2, and the squares summed from the last count to the
-    // first, come out at 119.60000000000001. Dividing by 5 or summing in
-    // another order rejects some of these arrangements.
+    // Exactly 119.6 would fail a strict test, but the sum of squares, 598
+    // for each of these sets, times 0.2 comes out at 119.60000000000001.
+    // Dividing it by 5 instead rejects every arrangement. Their means and
+    // every partial sum are whole numbers, so no order of the sums changes
+    // them.
     const Counts sets[] = {
         {0, 0, 7, 23, 25}, {0, 0, 17, 23, 25}, {0, 2, 8, 25, 25}, {0, 2, 18, 25, 25},
         {1, 1, 8, 24, 26}, {1, 1, 18, 24, 26}, {1, 3, 9, 26, 26}, {1, 3, 19, 26, 26},

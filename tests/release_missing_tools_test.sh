@@ -24,7 +24,8 @@ while read -r tool package; do
     echo "stale" >"$out/SHA256SUMS"
     status=0
     PATH=$bin "$source_dir/scripts/release.sh" "$out" >"$work/log" 2>&1 || status=$?
-    if [ "$status" -eq 0 ] || ! grep -q "needs these Debian packages:.*\b$package\b" "$work/log" ||
+    named=$(sed -n 's/.*needs these Debian packages: //p' "$work/log" | tr ' ' '\n')
+    if [ "$status" -eq 0 ] || ! grep -qxF -- "$package" <<<"$named" ||
         [ -n "$(ls -A "$out")" ]; then
         echo "FAIL without $tool: exit $status, OUT holds '$(ls -A "$out")', said:"
         cat "$work/log"
@@ -34,6 +35,7 @@ while read -r tool package; do
     fi
     ! command -v "$tool" >/dev/null || ln -s "$(command -v "$tool")" "$bin/$tool"
 done <<'CASES'
+g++ g++
 aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
 riscv64-linux-gnu-g++ g++-riscv64-linux-gnu
 dpkg-buildpackage dpkg-dev

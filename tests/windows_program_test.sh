@@ -3,9 +3,10 @@
 # to a file, a pipe and a console, with odd arguments and input, and with
 # output that cannot be written. Each run must exit with status 0, write
 # nothing to standard error, and print the picture of a second it ran in,
-# every line ended by CR LF (1,944 bytes). The cases with the clock pinned
-# run apart from the others, as their own test.
-# Usage: windows_program_test.sh unpinned|pinned EMULATOR... -- PRINT_PICTURES PROGRAM
+# every line ended by CR LF (1,944 bytes). The cases with the clock pinned,
+# and the console, are tests of their own; exit status 77: the console case
+# cannot run here (no tmux).
+# Usage: windows_program_test.sh unpinned|pinned|console EMULATOR... -- PRINT_PICTURES PROGRAM
 set -uo pipefail
 cases=$1
 shift
@@ -110,36 +111,38 @@ unpinned_cases() {
     bash -c 'exec 3<>"$1"; exec >"$1"; exec 3>&-; shift; exec "$@"' - "$work/fifo" \
         "${emulator[@]}" "$program" </dev/null 2>"$work/err"
     expect_silent_exit "a pipe without a reader" $?
-
-    # A console: the screen shows the picture. Wine draws its console on a
-    # terminal with escape sequences, so the screen is compared, not the bytes.
-    if command -v tmux >/dev/null; then
-        printf '%q ' "${emulator[@]}" "$program" >"$work/console-command"
-        before=$(date +%s)
-        tmux -L "$socket" new-session -d -x 100 -y 30 \
-            "$(cat "$work/console-command") 2>$work/err </dev/null; echo \$? >$work/console-status; tmux -L $socket wait-for -S ran; sleep 600"
-        timeout 120 tmux -L "$socket" wait-for ran
-        after=$(date +%s)
-        tmux -L "$socket" capture-pane -p -t 0 | sed 's/ *$//' | head -n 24 >"$work/screen"
-        tmux -L "$socket" kill-server 2>/dev/null
-        expect_silent_exit "a console" "$(cat "$work/console-status" 2>/dev/null || echo 'none')"
-        shown=no
-        for ((second = before; second <= after; ++second)); do
-            if tr -d '\r' <"$(picture_file "$second")" | sed 's/ *$//' | cmp -s - "$work/screen"; then
-                shown=yes
-            fi
-        done
-        [ "$shown" = yes ] || { fail "a console: the screen does not show the picture"; cat "$work/screen"; }
-    else
-        echo "tmux not found: the console case is left out"
-    fi
 }
 
-if [ "$cases" = pinned ]; then
-    pinned_cases
-else
-    unpinned_cases
-fi
+# A console: the screen shows the picture. Wine draws its console on a
+# terminal with escape sequences, so the screen is compared, not the bytes.
+console_case() {
+    if ! command -v tmux >/dev/null; then
+        echo "tmux not found: the console case is left out"
+        exit 77
+    fi
+    printf '%q ' "${emulator[@]}" "$program" >"$work/console-command"
+    before=$(date +%s)
+    tmux -L "$socket" new-session -d -x 100 -y 30 \
+        "$(cat "$work/console-command") 2>$work/err </dev/null; echo \$? >$work/console-status; tmux -L $socket wait-for -S ran; sleep 600"
+    timeout 120 tmux -L "$socket" wait-for ran
+    after=$(date +%s)
+    tmux -L "$socket" capture-pane -p -t 0 | sed 's/ *$//' | head -n 24 >"$work/screen"
+    tmux -L "$socket" kill-server 2>/dev/null
+    expect_silent_exit "a console" "$(cat "$work/console-status" 2>/dev/null || echo 'none')"
+    shown=no
+    for ((second = before; second <= after; ++second)); do
+        if tr -d '\r' <"$(picture_file "$second")" | sed 's/ *$//' | cmp -s - "$work/screen"; then
+            shown=yes
+        fi
+    done
+    [ "$shown" = yes ] || { fail "a console: the screen does not show the picture"; cat "$work/screen"; }
+}
+
+case $cases in
+    unpinned) unpinned_cases ;;
+    pinned) pinned_cases ;;
+    console) console_case ;;
+esac
 
 if ((failures)); then
     echo "$failures failures"
