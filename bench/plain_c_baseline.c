@@ -1,6 +1,9 @@
-/* Baseline for the whole-run benchmark: the same picture written as a
- * straightforward C program, with the same generator and arithmetic. */
+/* The same picture written as a straightforward C program, with the same
+ * generator and arithmetic: the baseline of the whole-run benchmark, and the
+ * tests' oracle. Run as it is, it draws the picture of the clock second; given
+ * seeds, the picture of each in turn. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 
 static unsigned int generator_state;
@@ -40,11 +43,11 @@ static int view_is_interesting(double x0, double x1, double y0, double y1, doubl
     return ((((d5 * d5 + d4 * d4) + d3 * d3) + d2 * d2) + d1 * d1) * 0.2 > 119.6;
 }
 
-int main(void)
+static void draw_picture(unsigned int seed)
 {
     double x0, x1, y0, y1, h, cr, ci;
     int row, col, n;
-    generator_state = (unsigned int)time(NULL);
+    generator_state = seed;
     do {
         x0 = random_between(-1.0, 1.0);
         y0 = random_between(-1.0, 1.0);
@@ -62,5 +65,14 @@ int main(void)
         }
         putchar('\n');
     }
+}
+
+int main(int argc, char **argv)
+{
+    int i;
+    if (argc == 1)
+        draw_picture((unsigned int)time(NULL));
+    for (i = 1; i < argc; i++)
+        draw_picture((unsigned int)strtoul(argv[i], NULL, 10));
     return 0;
 }

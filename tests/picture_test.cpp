@@ -112,6 +112,31 @@ TEST(RenderView, DrawsTheGlyphOfEachGridPointWhateverTheRowsLength)
     }
 }
 
+TEST(RenderView, PlacesEachGridPointToTheLastBit)
+{
+    // With c = 0, (2, 0) and (0, 2) lie on the bound and leave after one
+    // step ('B'); one ulp further out they leave at once ('A'). In each view
+    // one grid point of the program's 24 x 79 grid lands exactly on one of
+    // them by the grid's formulas, and one ulp beyond it when the column's
+    // or row's spacing, or its fraction of the view, is formed first.
+    const struct {
+        double x0, x1, y0, y1;
+        int row, col;
+    } cases[] = {
+        {-0.23494537704508633, 8.94009353924527, -1.0, 0.0, 0, 19},   // x = 2 in column 19 of the top row
+        {0.7103137766596253, 7.895708449556, -1.0, 0.0, 0, 14},       // x = 2 in column 14
+        {0.0, 1.5, 1.1990855200035804, 2.873724887268822, 12, 0},    // y = 2 in row 12 of the left column
+        {0.0, 1.5, 1.9492038857166858, 2.1828660114199323, 18, 0},   // y = 2 in row 18
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = lines_of(render(24, 79, c.x0, c.x1, c.y0, c.y1, 0, 0));
+        ASSERT_EQ(lines.size(), 24u);
+        EXPECT_EQ(lines[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)], 'B')
+            << "row " << c.row << ", column " << c.col << " of x " << c.x0 << ".." << c.x1 << ", y " << c.y0 << ".."
+            << c.y1;
+    }
+}
+
 TEST(RenderView, PlacesASingleRowOnTheTopEdgeAndASingleColumnOnTheLeftEdge)
 {
     // One row lies wholly outside (y = 3), one column wholly inside (x = 0).

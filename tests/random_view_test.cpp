@@ -108,6 +108,35 @@ TEST(RandomBetween, ScalesByTheNearestDoubleTo1Over32767AndRoundsEachStep)
     }
 }
 
+TEST(DrawScene, TakesFiveDrawsInOrderAndMakesTheViewFromThem)
+{
+    // The draws are x0, y0, the height, cr and ci; the view is 1.5 times as
+    // wide as high, its right edge height * 1.5 + x0 rounded once, which
+    // (height + x0) + height * 0.5 misses in the last bit for r = 117.
+    const struct {
+        int r[5];
+        double x0, x1, y0, y1, cr, ci;
+    } cases[] = {
+        {{0, 0, 0, 0, 0}, -1.0, -0.85, -1.0, -0.9, -1.0, -1.0},
+        {{32767, 32767, 32767, 32767, 32767}, 1.0, 2.5, 1.0, 2.0, 1.0, 1.0},
+        {{0, 16384, 117, 100, 32000}, -1.0, -0.8451796014282662, 3.0518509475996325e-05, 0.10324411755729851,
+         -0.9938962981048005, 0.9531846064638203},
+    };
+    for (const auto& c : cases) {
+        int next = 0;
+        const auto draw = [&](double lo, double hi) { return scaled_draw(c.r[next++], lo, hi); };
+        double x0, x1, y0, y1, cr, ci;
+        draw_scene(draw, x0, x1, y0, y1, cr, ci);
+        EXPECT_EQ(next, 5);
+        EXPECT_EQ(x0, c.x0) << "r[0] = " << c.r[0];
+        EXPECT_EQ(x1, c.x1) << "r[2] = " << c.r[2];
+        EXPECT_EQ(y0, c.y0) << "r[1] = " << c.r[1];
+        EXPECT_EQ(y1, c.y1) << "r[2] = " << c.r[2];
+        EXPECT_EQ(cr, c.cr) << "r[3] = " << c.r[3];
+        EXPECT_EQ(ci, c.ci) << "r[4] = " << c.r[4];
+    }
+}
+
 TEST(RenderRandomView, PrintsTheFourthAttemptOfSeedZero)
 {
     // Seed 0 rejects three views and accepts the fourth, drawn from its
