@@ -160,4 +160,4 @@ if ((survived + problems)); then
     echo "$survived faults survived; $problems records need attention"
     exit 1
 fi
-echo "every fault was caught"
+echo "every fault was caught: $(grep -c '^fault' "$records") faults, $(grep -c '^equivalent' "$records") equivalent edits"
