@@ -67,12 +67,22 @@ static void draw_picture(unsigned int seed)
     }
 }
 
+/* Each argument is a seed, or FIRST..LAST for every seed between them. */
 int main(int argc, char **argv)
 {
     int i;
+    char *end;
+    unsigned long seed, last;
     if (argc == 1)
         draw_picture((unsigned int)time(NULL));
-    for (i = 1; i < argc; i++)
-        draw_picture((unsigned int)strtoul(argv[i], NULL, 10));
+    for (i = 1; i < argc; i++) {
+        seed = strtoul(argv[i], &end, 10);
+        last = end[0] == '.' && end[1] == '.' ? strtoul(end + 2, NULL, 10) : seed;
+        for (;; seed++) {
+            draw_picture((unsigned int)seed);
+            if (seed >= last)
+                break;
+        }
+    }
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <thread>
 
-#if defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#elif defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #else
@@ -15,6 +17,49 @@
 #include "lcg.h"
 #include "random_view.h"
 
+#if defined(__EMSCRIPTEN__)
+// WebAssembly's C library cannot move standard output onto a pipe. What it
+// writes reaches Node.js either line by line through the script's out()
+// (a program without files) or through fs.writeSync (a program with them):
+// the capture takes over both while the output is written.
+std::string capture_stdout(const std::function<void()>& write_output)
+{
+    std::fflush(stdout);
+    emscripten_run_script(R"(
+        const fs = require('fs');
+        const capture = { out: out, writeSync: fs.writeSync, chunks: [] };
+        Module.capture = capture;
+        out = function (line) { capture.chunks.push(Buffer.from(line + '\n')); };
+        fs.writeSync = function (fd, buffer, offset, length, position) {
+            if (fd !== 1) {
+                return capture.writeSync.apply(fs, arguments);
+            }
+            capture.chunks.push(Buffer.from(buffer.subarray(offset, offset + length)));
+            return length;
+        };)");
+    const auto restore = [] {
+        std::fflush(stdout);
+        return emscripten_run_script_int(R"(
+            out = Module.capture.out;
+            require('fs').writeSync = Module.capture.writeSync;
+            Module.capture.bytes = Buffer.concat(Module.capture.chunks);
+            Module.capture.bytes.length;)");
+    };
+    int size = 0;
+    try {
+        write_output();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    size = restore();
+    std::string captured(static_cast<std::size_t>(size), '\0');
+    const std::string copy = "HEAPU8.set(Module.capture.bytes, " +
+                             std::to_string(reinterpret_cast<std::uintptr_t>(captured.data())) + ");";
+    emscripten_run_script(copy.c_str());
+    return captured;
+}
+#else
 namespace {
 
 // The descriptor calls: Windows' C library has them under names of its own,
@@ -81,6 +126,7 @@ std::string capture_stdout(const std::function<void()>& write_output)
     restore();
     return captured;
 }
+#endif
 
 std::string picture_for_seed(std::uint32_t seed)
 {

@@ -22,14 +22,15 @@ print_pictures=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Seeds from the first seconds of 1970 and from the program's first days.
+ranges=(0..4999 1797900000..1797904999)
 mapfile -t seeds < <(seq 0 4999; seq 1797900000 1797904999)
-"${emulator[@]}" "$plain" "${seeds[@]}" >"$work/plain"
+"${emulator[@]}" "$plain" "${ranges[@]}" >"$work/plain"
 size=$(($(wc -c <"$work/plain") / ${#seeds[@]}))
 failures=0
 for path in "${paths[@]}"; do
     name=${path%%|*}
     environment=${path#*|}
-    env $environment "${emulator[@]}" "$print_pictures" "${seeds[@]}" >"$work/program"
+    env $environment "${emulator[@]}" "$print_pictures" "${ranges[@]}" >"$work/program"
     if cmp -s "$work/plain" "$work/program"; then
         echo "${#seeds[@]} seeds, $name: the same pictures"
         continue

@@ -8,12 +8,18 @@
 
 #include "capture_stdout.h"
 
+// Each argument is a seed, or FIRST..LAST for every seed between them: the
+// command line of a Windows program holds no more than 32,767 characters.
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        const auto seed = static_cast<std::uint32_t>(std::strtoull(argv[i], nullptr, 10));
-        const std::string picture = picture_for_seed(seed);
-        std::fwrite(picture.data(), 1, picture.size(), stdout);
+        char* end = nullptr;
+        unsigned long long seed = std::strtoull(argv[i], &end, 10);
+        const unsigned long long last = end[0] == '.' && end[1] == '.' ? std::strtoull(end + 2, nullptr, 10) : seed;
+        for (; seed <= last; ++seed) {
+            const std::string picture = picture_for_seed(static_cast<std::uint32_t>(seed));
+            std::fwrite(picture.data(), 1, picture.size(), stdout);
+        }
     }
     return 0;
 }

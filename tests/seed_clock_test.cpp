@@ -10,6 +10,11 @@ namespace {
 
 TEST(SeedClock, CountsSecondsPast2038)
 {
+#if defined(__EMSCRIPTEN__)
+    // There time() wraps to 32 bits, which are the seed: the pinned-clock
+    // cases check the seconds past 2038 and 2^32 end to end.
+    GTEST_SKIP() << "WebAssembly's C library has a 32-bit time_t";
+#endif
     EXPECT_GE(sizeof(std::time_t), 8u);
     const struct {
         long long seconds;

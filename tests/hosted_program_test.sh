@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The Windows program as a user runs it, from the host, under the emulator:
-# to a file, a pipe and a console, with odd arguments and input, and with
-# output that cannot be written. Each run must exit with status 0, write
-# nothing to standard error, and print the picture of a second it ran in,
-# every line ended by CR LF (1,944 bytes). The cases with the clock pinned,
-# and the console, are tests of their own; exit status 77: the console case
-# cannot run here (no tmux).
-# Usage: windows_program_test.sh unpinned|pinned|console EMULATOR... -- PRINT_PICTURES PROGRAM
+# A program that the host runs under an emulator (Windows under wine, the
+# WebAssembly program under Node.js), as a user runs it: to a file and a
+# pipe, with odd arguments and input, with output that cannot be written,
+# and with the clock pinned; under Node.js with a file-size limit too, which
+# Windows does not have. Each run must exit with status 0, write nothing to
+# standard error, and print the picture of a second it ran in: 1,920 bytes
+# under Node.js, 1,944 on Windows, where each line ends in CR LF. The cases
+# with the clock pinned, and Windows' console, are tests of their own; exit
+# status 77: the console case cannot run here (no tmux).
+# Usage: hosted_program_test.sh unpinned|pinned|console windows|node EMULATOR... -- PRINT_PICTURES PROGRAM
 set -uo pipefail
 cases=$1
-shift
+system=$2
+shift 2
 emulator=()
 while [ "$1" != "--" ]; do
     emulator+=("$1")
@@ -17,6 +20,8 @@ while [ "$1" != "--" ]; do
 done
 print_pictures=$2
 program=$3
+picture_bytes=1920
+[ "$system" = node ] || picture_bytes=1944
 
 work=$(mktemp -d)
 socket=julia-console-$$
@@ -27,11 +32,15 @@ fail() {
     failures=$((failures + 1))
 }
 
-# picture_file SEED: a file holding the CR LF picture of SEED.
+# picture_file SEED: a file holding the picture of SEED, as the program prints it.
 picture_file() {
     local file=$work/picture-$1
     if [ ! -s "$file" ]; then
-        "${emulator[@]}" "$print_pictures" "$1" | tr -d '\r' | sed 's/$/\r/' >"$file"
+        if [ "$system" = node ]; then
+            "${emulator[@]}" "$print_pictures" "$1" | tr -d '\r' >"$file"
+        else
+            "${emulator[@]}" "$print_pictures" "$1" | tr -d '\r' | sed 's/$/\r/' >"$file"
+        fi
     fi
     echo "$file"
 }
@@ -43,7 +52,8 @@ expect_run() {
     local name=$1 status=$2 before=$3 after=$4 second
     [ "$status" -eq 0 ] || fail "$name: exit status $status"
     [ ! -s "$work/err" ] || fail "$name: wrote to standard error: $(head -c 200 "$work/err")"
-    [ "$(wc -c <"$work/out")" -eq 1944 ] || fail "$name: printed $(wc -c <"$work/out") bytes, not 1944"
+    [ "$(wc -c <"$work/out")" -eq "$picture_bytes" ] ||
+        fail "$name: printed $(wc -c <"$work/out") bytes, not $picture_bytes"
     for ((second = before; second <= after; ++second)); do
         cmp -s "$work/out" "$(picture_file "$second")" && return
     done
@@ -111,6 +121,21 @@ unpinned_cases() {
     bash -c 'exec 3<>"$1"; exec >"$1"; exec 3>&-; shift; exec "$@"' - "$work/fifo" \
         "${emulator[@]}" "$program" </dev/null 2>"$work/err"
     expect_silent_exit "a pipe without a reader" $?
+
+    [ "$system" = node ] || return 0
+    # A file that reaches its size limit (bash counts it in blocks of 1,024
+    # bytes) keeps what fitted: the beginning of the picture.
+    before=$(date +%s)
+    (ulimit -f 1 && exec "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err")
+    status=$?
+    after=$(date +%s)
+    expect_silent_exit "a file-size limit of 1,024 bytes" "$status"
+    [ "$(wc -c <"$work/out")" -eq 1024 ] || fail "a file-size limit of 1,024 bytes: the file holds $(wc -c <"$work/out") bytes"
+    kept=no
+    for ((second = before; second <= after; ++second)); do
+        cmp -s -n 1024 "$work/out" "$(picture_file "$second")" && kept=yes
+    done
+    [ "$kept" = yes ] || fail "a file-size limit of 1,024 bytes: not the beginning of the picture of any second from $before to $after"
 }
 
 # A console: the screen shows the picture. Wine draws its console on a
