@@ -5,9 +5,12 @@
 # without a trace; each other package unpacked and its program run under
 # its emulator; each static Linux archive unpacked and its program run in an
 # empty root, under the static emulator for a foreign CPU; each Windows zip
-# unpacked and its program run under wine; the source archive built and
-# tested with the README's own commands. Every program run must print the
-# picture of a second it ran in. Needs root for dpkg and chroot.
+# unpacked and its program run under wine; the npm package installed into an
+# empty prefix without a network and run as julia-letters, and run once by
+# npx; the web page unzipped and opened from its folder in headless Chromium
+# and Firefox; the source archive built and tested with the README's own
+# commands. Every program run must print the picture of a second it ran in.
+# Needs root for dpkg and chroot.
 # Usage: scripts/check_release.sh OUT
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
@@ -32,7 +35,13 @@ need cmake cmake
 need g++ g++
 need qemu-i386 qemu-user
 need qemu-aarch64-static qemu-user-static
+need npm npm
+need chromium chromium
+need firefox-esr firefox-esr
 ((${#missing[@]} == 0)) || fail "check_release.sh needs these Debian packages: ${missing[*]}"
+browser_test=$source_tree/web/browser-test
+[ -d "$browser_test/node_modules/puppeteer-core" ] ||
+    fail "check_release.sh needs puppeteer-core: npm ci --prefix web/browser-test"
 
 echo "== checksums"
 (cd "$out" && sha256sum --check --strict SHA256SUMS)
@@ -40,7 +49,7 @@ version=$(sed -n 's/^julia-letters-\([0-9.]*\)\.tar\.gz$/\1/p' <(cd "$out" && ls
 [ -n "$version" ] || fail "no source archive julia-letters-VERSION.tar.gz"
 archive=$out/julia-letters-$version.tar.gz
 name=julia-letters-$version
-expected=("$name.tar.gz" "$name-windows-x86_64.zip" "$name-windows-x86.zip")
+expected=("$name.tar.gz" "$name-windows-x86_64.zip" "$name-windows-x86.zip" "$name-node.tgz" "$name-web.zip")
 for target in "${linux_targets[@]}"; do
     read -r cpu _ _ arch <<<"$target"
     expected+=("$name-linux-$cpu.tar.gz")
@@ -164,6 +173,44 @@ for zip in "$out"/julia-letters-"$version"-windows-*.zip; do
     "$source_tree/cmake/toolchains/wine-run.sh" "$WINEPREFIX" "$loader" "$folder/julia-letters.exe" \
         </dev/null >"$work/out" 2>"$work/err" || status=$?
     expect_picture "$(basename "$zip"), under wine" "$status" "$before" "$(date +%s)" CR
+done
+
+echo "== the npm package, installed without a network into an empty prefix"
+listing=$(tar -tzf "$out/$name-node.tgz" | sort | tr '\n' ' ')
+[ "$listing" = "package/LICENSE package/README.md package/julia-letters.js package/package.json " ] ||
+    fail "$name-node.tgz holds: $listing"
+tar -xzf "$out/$name-node.tgz" -C "$work" package/package.json
+node -e '
+    const p = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    const ok = p.name === "julia-letters" && p.version === process.argv[2] && p.license === "MIT" &&
+        p.bin["julia-letters"] === "julia-letters.js" && /^>=\d+$/.test(p.engines.node) && !p.dependencies;
+    if (!ok) { console.error(JSON.stringify(p)); process.exit(1); }' "$work/package/package.json" "$version" ||
+    fail "$name-node.tgz: package.json"
+export npm_config_cache=$work/npm-cache npm_config_offline=true npm_config_audit=false npm_config_fund=false \
+    npm_config_update_notifier=false
+npm install --global --prefix "$work/npm-prefix" "$out/$name-node.tgz" >"$work/npm.log" 2>&1 ||
+    { cat "$work/npm.log"; fail "npm install --global $name-node.tgz"; }
+before=$(date +%s)
+status=0
+(cd "$work" && PATH=$work/npm-prefix/bin:$PATH julia-letters) </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_picture "the npm package, installed and run as julia-letters" "$status" "$before" "$(date +%s)"
+before=$(date +%s)
+status=0
+(cd "$work" && npx --yes "$out/$name-node.tgz") </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_picture "the npm package, run once by npx" "$status" "$before" "$(date +%s)"
+unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_config_update_notifier
+
+echo "== the web page, unzipped and opened from its folder in Chromium and Firefox"
+unzip -q "$out/$name-web.zip" -d "$work/web"
+page=$work/web/$name-web
+[ "$(ls "$page")" = "$(printf '%s\n' index.html julia-letters.js)" ] || fail "$name-web.zip holds $(ls "$page")"
+bytes=$(cat "$page"/* | wc -c)
+gzipped=$(cat "$page"/* | gzip -9 | wc -c)
+((bytes < 48 * 1024)) || fail "the page's files take $bytes bytes, not under 48 KB"
+echo "the page's files: $bytes bytes, $gzipped gzipped"
+for browser in chromium firefox-esr; do
+    node "$browser_test/page_test.mjs" "${browser%-esr}" "$(command -v "$browser")" "$page/index.html" \
+        "$work/page-$browser.png" "$reference" || fail "the web page in $browser"
 done
 
 echo "== the source archive, built and tested with the README's commands"

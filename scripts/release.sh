@@ -7,6 +7,8 @@
 #                                                aarch64, armhf, ppc64, ppc64le, s390x and riscv64
 #   julia-letters-VERSION-windows-x86_64.zip     the Windows program, 64-bit
 #   julia-letters-VERSION-windows-x86.zip        the Windows program, 32-bit
+#   julia-letters-VERSION-node.tgz               the npm package: the WebAssembly program for Node.js
+#   julia-letters-VERSION-web.zip                the web page and the WebAssembly program it runs
 #   SHA256SUMS                                   written last: only a complete OUT has it
 # The same commit gives the same bytes, wherever and whenever it is built:
 # every timestamp is the commit's, and no build path reaches a binary.
@@ -33,6 +35,9 @@ need dpkg-buildpackage dpkg-dev
 need dh debhelper
 need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
+need em++ emscripten
+need node nodejs
+need npm npm
 host_arch=$(dpkg --print-architecture 2>/dev/null || true)
 for target in "${linux_targets[@]}"; do
     read -r _ triplet _ arch <<<"$target"
@@ -121,8 +126,49 @@ windows_zip() {
         "$name-windows-$arch/julia-letters.exe" "$name-windows-$arch/README.txt" "$name-windows-$arch/LICENSE.txt")
 }
 
-echo "== Debian packages, static Linux archives and Windows zips, a few at a time"
-jobs=("windows_zip x86_64-w64-mingw32 x86_64" "windows_zip i686-w64-mingw32 x86")
+# webassembly: the program built for WebAssembly, twice over: the npm
+# package (the script Node.js runs, as the command julia-letters) and the
+# web page's zip (index.html and the script built for a browser).
+webassembly() {
+    local build=$work/wasm package=$work/npm/package folder=$work/web/$name-web
+    cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/wasm32-emscripten.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." >"$build.log" 2>&1 &&
+        cmake --build "$build" --target julia-letters julia-letters-web -j 2 >>"$build.log" 2>&1 ||
+        { tail -n 60 "$build.log" >&2; return 1; }
+
+    mkdir -p "$package"
+    { echo '#!/usr/bin/env node'; cat "$build/julia-letters.js"; } >"$package/julia-letters.js"
+    cp "$source/README.md" "$source/LICENSE" "$package/"
+    # The lowest Node.js the release is tested on is 20.
+    cat >"$package/package.json" <<PACKAGE
+{
+  "name": "julia-letters",
+  "version": "$version",
+  "description": "Prints a randomly chosen region of a randomly chosen Julia set as 24 lines of 79 letters",
+  "license": "MIT",
+  "bin": { "julia-letters": "julia-letters.js" },
+  "files": ["julia-letters.js"],
+  "engines": { "node": ">=20" },
+  "keywords": ["julia-set", "fractal", "ascii-art", "terminal"]
+}
+PACKAGE
+    chmod 755 "$package/julia-letters.js"
+    chmod 644 "$package/package.json" "$package/README.md" "$package/LICENSE"
+    (cd "$package" && npm pack --quiet --pack-destination "$work/npm") >"$work/npm.log" 2>&1 ||
+        { cat "$work/npm.log" >&2; return 1; }
+    mv "$work/npm/julia-letters-$version.tgz" "$out/$name-node.tgz"
+
+    mkdir -p "$folder"
+    cp "$build/web/index.html" "$build/web/julia-letters.js" "$folder/"
+    chmod 644 "$folder"/*
+    touch -d "@$SOURCE_DATE_EPOCH" "$folder"/* "$folder"
+    rm -f "$out/$name-web.zip"
+    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "$name-web/index.html" "$name-web/julia-letters.js")
+}
+
+echo "== Debian packages, static Linux archives, Windows zips and WebAssembly, a few at a time"
+jobs=("windows_zip x86_64-w64-mingw32 x86_64" "windows_zip i686-w64-mingw32 x86" webassembly)
 for target in "${linux_targets[@]}"; do
     read -r cpu triplet _ arch <<<"$target"
     jobs+=("static_archive $cpu $triplet")
@@ -145,7 +191,8 @@ done
 ((failed == 0)) || { echo "a release build failed" >&2; exit 1; }
 
 cd "$out"
-files=("$name.tar.gz" julia-letters_"$version"_*.deb "$name"-linux-*.tar.gz "$name"-windows-*.zip)
+files=("$name.tar.gz" julia-letters_"$version"_*.deb "$name"-linux-*.tar.gz "$name"-windows-*.zip
+       "$name-node.tgz" "$name-web.zip")
 sha256sum "${files[@]}" >SHA256SUMS.part
 mv SHA256SUMS.part SHA256SUMS
 echo "== release $version in $out"
