@@ -196,7 +196,8 @@ status=0
 expect_picture "the npm package, installed and run as julia-letters" "$status" "$before" "$(date +%s)"
 before=$(date +%s)
 status=0
-(cd "$work" && npx --yes "$out/$name-node.tgz") </dev/null >"$work/out" 2>"$work/err" || status=$?
+(cd "$work" && npx --yes --package="$out/$name-node.tgz" julia-letters) </dev/null >"$work/out" 2>"$work/err" ||
+    status=$?
 expect_picture "the npm package, run once by npx" "$status" "$before" "$(date +%s)"
 unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_config_update_notifier
 
