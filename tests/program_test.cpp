@@ -228,6 +228,10 @@ TEST(Program, StopsAtTheFirstFailedWriteOnATerminal)
             setup.stdout_kind = Stdout::terminal;
             setup.command = {"strace", "-o", "/dev/null", "-e", "trace=write", "-e",
                              "inject=write:error=" + std::string(error) + ":when=" + std::to_string(failing_line)};
+#ifdef JULIA_TESTS_UNDER_ASAN
+            // LeakSanitizer cannot run under ptrace; the other cases look for leaks.
+            setup.command.insert(setup.command.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0"});
+#endif
             const std::vector<std::string> program = program_command();
             setup.command.insert(setup.command.end(), program.begin(), program.end());
             const BracketedRun bracketed = run_bracketed(setup);
