@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A program that the host runs under an emulator (Windows under wine, the
 # WebAssembly program under Node.js), as a user runs it: to a file and a
-# pipe, with odd arguments and input, with output that cannot be written,
-# and with the clock pinned; under Node.js with a file-size limit too, which
-# Windows does not have. Each run must exit with status 0, write nothing to
+# pipe, a pipe its reader has let fill up, with odd arguments and input,
+# with output that cannot be written, and with the clock pinned; under
+# Node.js with a file-size limit too, which Windows does not have. Each run must exit with status 0, write nothing to
 # standard error, and print the picture of a second it ran in: 1,920 bytes
 # under Node.js, 1,944 on Windows, where each line ends in CR LF. The cases
 # with the clock pinned, and Windows' console, are tests of their own; exit
@@ -121,6 +121,19 @@ unpinned_cases() {
     bash -c 'exec 3<>"$1"; exec >"$1"; exec 3>&-; shift; exec "$@"' - "$work/fifo" \
         "${emulator[@]}" "$program" </dev/null 2>"$work/err"
     expect_silent_exit "a pipe without a reader" $?
+
+    # A pipe that its reader has let fill up: the program waits until the
+    # reader drains it, as the native program waits, and its picture
+    # arrives whole after the 65,536 bytes that filled the pipe.
+    before=$(date +%s)
+    {
+        head -c 65536 /dev/zero | tr '\0' .
+        "${emulator[@]}" "$program" </dev/null 2>"$work/err"
+        echo $? >"$work/status"
+    } | (sleep 3 && cat) >"$work/full-pipe"
+    after=$(date +%s)
+    tail -c "+65537" "$work/full-pipe" >"$work/out"
+    expect_run "a pipe its reader has let fill up" "$(cat "$work/status")" "$before" "$after"
 
     [ "$system" = node ] || return 0
     # A file that reaches its size limit (bash counts it in blocks of 1,024

@@ -1,0 +1,21 @@
+// Standard output of the program under Node.js, prepended to its script. The
+// C library hands over each line it writes; Node's own stream would queue
+// what a slow reader's pipe cannot take yet and drop it when the program
+// exits. Written straight to descriptor 1 instead, each line is complete
+// before the next (a slow reader makes the program wait, as it makes the
+// native program wait), and nothing is written after the first write that
+// fails, so what arrives is always the beginning of the picture.
+Module['print'] = (function () {
+  var fs = require('fs');
+  var failed = false;
+  return function (line) {
+    if (failed) {
+      return;
+    }
+    try {
+      fs.writeSync(1, line + '\n');
+    } catch (error) {
+      failed = true;
+    }
+  };
+})();
