@@ -52,18 +52,23 @@ tree() {
     echo "$copy"
 }
 
-# build_and_test TREE BUILD [TOOLCHAIN]: 0 when it builds and the suite
-# passes, 1 when a test fails, 2 when it does not build; the log is BUILD.log.
-build_and_test() {
+# configure TREE BUILD [TOOLCHAIN]: the build folder, once; the log is BUILD.log.
+configure() {
     local copy=$1 build=$2 toolchain=${3:-} configure=() flags=$cpu_flags
     if [ -n "$toolchain" ]; then
         configure=(--toolchain "$copy/cmake/toolchains/$toolchain.cmake")
         flags=
     fi
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        CXXFLAGS=$flags cmake -S "$copy" -B "$build" "${configure[@]}" \
-            -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$build.log" 2>&1 || return 2
-    fi
+    [ ! -f "$build/CMakeCache.txt" ] || return 0
+    CXXFLAGS=$flags cmake -S "$copy" -B "$build" "${configure[@]}" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$build.log" 2>&1
+}
+
+# build_and_test TREE BUILD [TOOLCHAIN]: 0 when it builds and the suite
+# passes, 1 when a test fails, 2 when it does not build; the log is BUILD.log.
+build_and_test() {
+    configure "$@" || return 2
+    local build=$2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
     # valgrind may not know every instruction of this CPU; the release
     # scripts' own case has nothing to do with the program's source.
@@ -95,6 +100,13 @@ worker() {
         fi
         build=$work/build-$index-native
         [ "$target" = - ] || build=$work/build-$index-$target
+        # A cross target that this machine cannot build, unplanted, is one
+        # its faults cannot be tried on.
+        if [ "$target" != - ] && ! configure "$copy" "$build" "$target"; then
+            printf '%s\tskipped\tthe %s target does not configure here\n' "$line" "$target"
+            rm -rf "$build"
+            continue
+        fi
         cp "$copy/$file" "$work/original-$index"
         if ! plant "$copy" "$file" "$from" "$to" 2>"$work/plant-$index"; then
             printf '%s\ttable\tits text %s in %s\n' "$line" "$(cat "$work/plant-$index")" "$file"
