@@ -145,13 +145,16 @@ wait
 sort -n -t $'\t' -k 1,1 "$work"/results-* >"$work/results"
 problems=0
 survived=0
+skipped=0
 echo "faults, each with the tests that caught it:"
 while IFS=$'\t' read -r line verdict detail; do
     IFS=$'\t' read -r kind name why _ <<<"$(sed -n "${line}p" "$records")"
     case $kind/$verdict in
         fault/failed) printf '  caught    %s: %s\n' "$name" "$detail" ;;
         equivalent/passed) ;;
-        */skipped) printf '  skipped   %s: %s\n' "$name" "$detail" ;;
+        */skipped)
+            printf '  skipped   %s: %s\n' "$name" "$detail"
+            skipped=$((skipped + 1)) ;;
         fault/passed)
             printf '  SURVIVED  %s\n' "$name"
             survived=$((survived + 1)) ;;
@@ -172,4 +175,5 @@ if ((survived + problems)); then
     echo "$survived faults survived; $problems records need attention"
     exit 1
 fi
-echo "every fault was caught: $(grep -c '^fault' "$records") faults, $(grep -c '^equivalent' "$records") equivalent edits"
+echo "every fault was caught: $(grep -c '^fault' "$records") faults (${skipped} of the records skipped here)," \
+    "$(grep -c '^equivalent' "$records") equivalent edits"
