@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Seeds from the first seconds of 1970 and from the program's first days.
 ranges=(0..4999 1797900000..1797904999)
-mapfile -t seeds < <(seq 0 4999; seq 1797900000 1797904999)
+mapfile -t seeds < <(for range in "${ranges[@]}"; do seq "${range%..*}" "${range#*..}"; done)
 "${emulator[@]}" "$plain" "${ranges[@]}" >"$work/plain"
 size=$(($(wc -c <"$work/plain") / ${#seeds[@]}))
 failures=0
