@@ -9,6 +9,13 @@ char escape_glyph(int count)
     return count >= 0 && count < escape_count_cap ? static_cast<char>('A' + count) : ' ';
 }
 
+#ifdef JULIA_LANE_TRACE
+LaneTrace lane_trace;
+#define TRACE_POINTS(width, points) (lane_trace.width += (points))
+#else
+#define TRACE_POINTS(width, points) ((void)0)
+#endif
+
 namespace {
 
 // false once a write has failed.
@@ -49,6 +56,7 @@ void render_view(int rows, int cols, double x0, double x1, double y0, double y1,
             const EscapeCountQuad counts =
                 escape_count_quad(column_x(col, cols, x0, x1), y, column_x(col + 1, cols, x0, x1), y,
                                   column_x(col + 2, cols, x0, x1), y, column_x(col + 3, cols, x0, x1), y, cr, ci);
+            TRACE_POINTS(in_fours, 4);
             for (const int count : counts.count) {
                 if (!write_char(escape_glyph(count))) {
                     return;
@@ -58,12 +66,16 @@ void render_view(int rows, int cols, double x0, double x1, double y0, double y1,
         for (; col + 1 < cols; col += 2) {
             const EscapeCountPair counts =
                 escape_count_pair(column_x(col, cols, x0, x1), y, column_x(col + 1, cols, x0, x1), y, cr, ci);
+            TRACE_POINTS(in_pairs, 2);
             if (!write_char(escape_glyph(counts.first)) || !write_char(escape_glyph(counts.second))) {
                 return;
             }
         }
-        if (col < cols && !write_char(escape_glyph(escape_count(column_x(col, cols, x0, x1), y, cr, ci)))) {
-            return;
+        if (col < cols) {
+            TRACE_POINTS(alone, 1);
+            if (!write_char(escape_glyph(escape_count(column_x(col, cols, x0, x1), y, cr, ci)))) {
+                return;
+            }
         }
         if (!write_char('\n')) {
             return;

@@ -11,4 +11,15 @@ char escape_glyph(int count);
 // picture, so that whatever arrives is its beginning.
 void render_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci);
 
+#ifdef JULIA_LANE_TRACE
+// In the tests' build of the library only: the points render_view has
+// counted, by how many it counted at once, so a test can tell which path ran.
+struct LaneTrace {
+    long long in_fours;
+    long long in_pairs;
+    long long alone;
+};
+extern LaneTrace lane_trace;
+#endif
+
 #endif
