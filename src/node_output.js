@@ -3,7 +3,8 @@
 // what a slow reader's pipe cannot take yet and drop it when the program
 // exits. Written straight to descriptor 1 instead, each line is complete
 // before the next (a slow reader makes the program wait, as it makes the
-// native program wait), and nothing is written after the first write that
+// native program wait; a write that takes only part of a line is followed by
+// one for the rest), and nothing is written after the first write that
 // fails, so what arrives is always the beginning of the picture.
 Module['print'] = (function () {
   var fs = require('fs');
@@ -12,8 +13,15 @@ Module['print'] = (function () {
     if (failed) {
       return;
     }
+    var bytes = Buffer.from(line + '\n');
     try {
-      fs.writeSync(1, line + '\n');
+      for (var written = 0; written < bytes.length;) {
+        var taken = fs.writeSync(1, bytes, written);
+        if (!(taken > 0)) {
+          throw new Error('standard output takes nothing');
+        }
+        written += taken;
+      }
     } catch (error) {
       failed = true;
     }

@@ -10,16 +10,27 @@
 # status 77: the console case cannot run here (no tmux).
 # Usage: hosted_program_test.sh unpinned|pinned|console windows|node EMULATOR... -- PRINT_PICTURES PROGRAM
 set -uo pipefail
+usage() {
+    echo "usage: hosted_program_test.sh unpinned|pinned|console windows|node EMULATOR... -- PRINT_PICTURES PROGRAM" >&2
+    exit 2
+}
+[ $# -ge 5 ] || usage
 cases=$1
 system=$2
 shift 2
+case $cases in unpinned | pinned | console) ;; *) usage ;; esac
+case $system in windows | node) ;; *) usage ;; esac
 emulator=()
-while [ "$1" != "--" ]; do
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     emulator+=("$1")
     shift
 done
+[ $# -eq 3 ] || usage
 print_pictures=$2
 program=$3
+for file in "$print_pictures" "$program"; do
+    [ -f "$file" ] || { echo "no program $file" >&2; exit 2; }
+done
 picture_bytes=1920
 [ "$system" = node ] || picture_bytes=1944
 
@@ -79,19 +90,55 @@ run() {
     expect_run "$name" "$status" "$before" "$(date +%s)"
 }
 
-# The clock pinned: the seed is the low 32 bits of the second, past 2038 and 2106 too.
+# expect_beginning NAME STATUS BEFORE AFTER BYTES: the run that wrote
+# $work/out between the seconds BEFORE and AFTER exited cleanly and printed
+# the first BYTES bytes of the picture of one of those seconds.
+expect_beginning() {
+    local name=$1 status=$2 before=$3 after=$4 bytes=$5 second
+    expect_silent_exit "$name" "$status"
+    [ "$(wc -c <"$work/out")" -eq "$bytes" ] || fail "$name: printed $(wc -c <"$work/out") bytes, not $bytes"
+    for ((second = before; second <= after; ++second)); do
+        cmp -s -n "$bytes" "$work/out" "$(picture_file "$second")" && return
+    done
+    fail "$name: not the beginning of the picture of any second from $before to $after"
+}
+
+# The clock pinned: the seed is the low 32 bits of the second, past 2038 and
+# 2106 too. Seeds that differ only in bit 31 draw the same picture, so the
+# seconds are chosen to draw pictures that differ pairwise.
 pinned_cases() {
+    local day time seed pictures=()
     while read -r day time seed; do
         bash "$(dirname "$0")/pinned_clock.sh" "$day $time" "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err"
         expect_silent_exit "at $day $time" $?
         cmp -s "$work/out" "$(picture_file "$seed")" || fail "at $day $time: not the picture of seed $seed"
+        pictures+=("$(picture_file "$seed")")
     done <<'CASES'
 1970-01-01 00:00:00 0
-2038-01-19 03:14:08 2147483648
+2038-01-19 03:14:09 2147483649
 2106-02-07 06:28:15 4294967295
-2106-02-07 06:28:16 0
+2106-02-07 06:28:18 2
 2200-01-01 00:00:00 2963151104
 CASES
+    [ "$(for picture in "${pictures[@]}"; do md5sum <"$picture"; done | sort -u | wc -l)" -eq 5 ] ||
+        fail "the pinned seconds do not draw 5 different pictures"
+}
+
+# Node.js only: writes that fail, or take part of a line, through a
+# wrapper of Node's own writes loaded before the program.
+node_write_fault_cases() {
+    local wrapper before status
+    wrapper=$(dirname "$0")/node_write_faults.js
+    for line in 1 12 24; do
+        before=$(date +%s)
+        JULIA_WRITE_FAULT=fail:$line "${emulator[@]}" --require "$wrapper" "$program" </dev/null >"$work/out" 2>"$work/err"
+        status=$?
+        expect_beginning "a failed write at line $line" "$status" "$before" "$(date +%s)" $(((line - 1) * 80))
+    done
+    before=$(date +%s)
+    JULIA_WRITE_FAULT=short "${emulator[@]}" --require "$wrapper" "$program" </dev/null >"$work/out" 2>"$work/err"
+    status=$?
+    expect_run "writes that take half of each line" "$status" "$before" "$(date +%s)"
 }
 
 unpinned_cases() {
@@ -136,6 +183,7 @@ unpinned_cases() {
     expect_run "a pipe its reader has let fill up" "$(cat "$work/status")" "$before" "$after"
 
     [ "$system" = node ] || return 0
+    node_write_fault_cases
     # A file that reaches its size limit (bash counts it in blocks of 1,024
     # bytes) keeps what fitted: the beginning of the picture.
     before=$(date +%s)

@@ -3,15 +3,36 @@
 # in a copy of the tree, builds it (for this CPU, so that a multiply-add is
 # one instruction where the CPU has one), runs the suite side by side, and
 # fails unless the suite fails for every fault and passes every equivalent
-# edit. It prints each fault with the tests that caught it.
-# Usage: tests/mutation_run.sh [WORKERS [JOBS]]
-#   WORKERS  copies of the tree built and tested at once (default 1)
-#   JOBS     build and test jobs of each (default 2)
+# edit. A fault's suite stops at its first failing test; it prints each
+# fault with the tests that caught it. Every record must end in a verdict:
+# a worker that dies, a record without a verdict or a build that fails
+# fails the run.
+# Usage: tests/mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]
+#   --tree DIR    the tree to plant the faults in (default: this one)
+#   --table FILE  the table of faults (default: the tree's tests/mutations.txt)
+#   WORKERS       copies of the tree built and tested at once (default 1)
+#   JOBS          build and test jobs of each (default 2)
 set -euo pipefail
+usage() {
+    echo "usage: mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]" >&2
+    exit 2
+}
+source_tree=$(cd "$(dirname "$0")/.." && pwd)
+table=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --tree) [ $# -ge 2 ] || usage; source_tree=$(cd "$2" && pwd); shift 2 ;;
+        --table) [ $# -ge 2 ] || usage; table=$2; shift 2 ;;
+        -*) usage ;;
+        *) break ;;
+    esac
+done
+[ $# -le 2 ] || usage
 workers=${1:-1}
 jobs=${2:-2}
-source_tree=$(cd "$(dirname "$0")/.." && pwd)
-table=$source_tree/tests/mutations.txt
+[[ $workers =~ ^[1-9][0-9]*$ && $jobs =~ ^[1-9][0-9]*$ ]] || usage
+table=${table:-$source_tree/tests/mutations.txt}
+[ -f "$table" ] || { echo "no table $table" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -43,6 +64,10 @@ awk -v OFS='\t' '
     }
     END { flush() }' "$table" >"$records"
 total=$(wc -l <"$records")
+if ((total == 0)); then
+    echo "the table $table has no records: nothing would be tried"
+    exit 1
+fi
 
 # tree WORKER: a copy of the files git tracks, or would, as they are in the work tree.
 tree() {
@@ -64,16 +89,20 @@ configure() {
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$build.log" 2>&1
 }
 
-# build_and_test TREE BUILD [TOOLCHAIN]: 0 when it builds and the suite
-# passes, 1 when a test fails, 2 when it does not build; the log is BUILD.log.
+# build_and_test TREE BUILD TOOLCHAIN|- [--stop-on-failure]: 0 when it
+# builds and the suite passes, 1 when a test fails, 2 when it does not
+# build; the log is BUILD.log. A fault needs only one failing test; CTest
+# runs first the tests that failed in the build's last run.
 build_and_test() {
-    configure "$@" || return 2
-    local build=$2
+    local copy=$1 build=$2 toolchain=${3#-} stop=${4:-}
+    configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
     # valgrind may not know every instruction of this CPU; the release
-    # scripts' own case has nothing to do with the program's source.
-    ctest --test-dir "$build" -j "$jobs" --timeout 300 --exclude-regex 'valgrind-memcheck|release-missing-tools' \
-        >>"$build.log" 2>&1 || return 1
+    # scripts' own case, and the checks of the test scripts, have nothing
+    # to do with the program's source.
+    ctest --test-dir "$build" -j "$jobs" --timeout 300 \
+        --exclude-regex 'valgrind-memcheck|release-missing-tools|checkers-fail|mutation-run-fails' \
+        $stop >>"$build.log" 2>&1 || return 1
 }
 
 # plant TREE FILE FROM TO: the edit, where FROM stands exactly once.
@@ -86,75 +115,112 @@ plant() {
         s/\Q$from\E/$to/;' "$1/$2"
 }
 
-# worker INDEX: the records INDEX, INDEX + workers, ... ; one result line each.
+# verdict LINE VERDICT DETAIL: the record's one verdict, written whole or not at all.
+verdict() {
+    printf '%s\t%s\t%s\n' "$1" "$2" "$3" >"$work/verdicts/$1.partial"
+    mv "$work/verdicts/$1.partial" "$work/verdicts/$1"
+}
+
+# try LINE KIND FILE FROM TO NEEDS TARGET COPY INDEX: plants one record in
+# COPY, builds and tests it, puts the file back, and gives its verdict.
+try() {
+    local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 copy=$8 index=$9 build status caught start=$SECONDS
+    if [ "$needs" = fma ] && [ "$has_fma" = no ]; then
+        verdict "$line" skipped "this CPU has no fused multiply-add"
+        return
+    fi
+    build=$work/build-$index-native
+    [ "$target" = - ] || build=$work/build-$index-$target
+    # A cross target that this machine cannot build, unplanted, is one
+    # its faults cannot be tried on.
+    if [ "$target" != - ] && ! configure "$copy" "$build" "$target"; then
+        verdict "$line" skipped "the $target target does not configure here"
+        rm -rf "$build"
+        return
+    fi
+    if [ ! -f "$copy/$file" ]; then
+        verdict "$line" table "its file $file is not in the tree"
+        return
+    fi
+    cp "$copy/$file" "$work/original-$index"
+    if ! plant "$copy" "$file" "$from" "$to" 2>"$work/plant-$index"; then
+        verdict "$line" table "its text $(cat "$work/plant-$index") in $file"
+        return
+    fi
+    status=0
+    if [ "$kind" = fault ]; then
+        build_and_test "$copy" "$build" "$target" --stop-on-failure || status=$?
+    else
+        build_and_test "$copy" "$build" "$target" || status=$?
+    fi
+    # The original back, newer than the build, so the next build compiles it again.
+    cp "$work/original-$index" "$copy/$file"
+    touch "$copy/$file"
+    caught=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|Not Run\|SEGFAULT\|Subprocess aborted\|Child aborted\|Exception\)).*/\1/p' "$build.log" |
+        tr '\n' ' ')
+    mv "$build.log" "$work/log-$line"
+    case $status in
+        0) verdict "$line" passed "$((SECONDS - start)) s" ;;
+        1) verdict "$line" failed "$((SECONDS - start)) s: $caught" ;;
+        *) verdict "$line" build "$(grep -m 1 'error' "$work/log-$line" || echo 'no error in its log')" ;;
+    esac
+}
+
+# worker INDEX: the records INDEX, INDEX + workers, ... ; one verdict each.
 worker() {
-    local index=$1 copy line kind name why file from to needs target build status caught
+    local index=$1 copy line kind name why file from to needs target
     copy=$(tree "$index")
     line=0
     while IFS=$'\t' read -r kind name why file from to needs target; do
         line=$((line + 1))
         (((line - 1) % workers == index)) || continue
-        if [ "$needs" = fma ] && [ "$has_fma" = no ]; then
-            printf '%s\tskipped\tthis CPU has no fused multiply-add\n' "$line"
-            continue
-        fi
-        build=$work/build-$index-native
-        [ "$target" = - ] || build=$work/build-$index-$target
-        # A cross target that this machine cannot build, unplanted, is one
-        # its faults cannot be tried on.
-        if [ "$target" != - ] && ! configure "$copy" "$build" "$target"; then
-            printf '%s\tskipped\tthe %s target does not configure here\n' "$line" "$target"
-            rm -rf "$build"
-            continue
-        fi
-        cp "$copy/$file" "$work/original-$index"
-        if ! plant "$copy" "$file" "$from" "$to" 2>"$work/plant-$index"; then
-            printf '%s\ttable\tits text %s in %s\n' "$line" "$(cat "$work/plant-$index")" "$file"
-            continue
-        fi
-        status=0
-        build_and_test "$copy" "$build" "${target#-}" || status=$?
-        # The original back, newer than the build, so the next build compiles it again.
-        cp "$work/original-$index" "$copy/$file"
-        touch "$copy/$file"
-        caught=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|Not Run\|SEGFAULT\|Subprocess aborted\|Child aborted\|Exception\)).*/\1/p' "$build.log" |
-            tr '\n' ' ')
-        case $status in
-            0) printf '%s\tpassed\t\n' "$line" ;;
-            1) printf '%s\tfailed\t%s\n' "$line" "$caught" ;;
-            *) printf '%s\tbuild\t%s\n' "$line" "$(grep -m 1 'error' "$build.log")" ;;
-        esac
-        mv "$build.log" "$work/log-$line"
+        try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$copy" "$index"
     done <"$records"
 }
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
 baseline=$(tree baseline)
-if ! build_and_test "$baseline" "$work/build-baseline"; then
+if ! build_and_test "$baseline" "$work/build-baseline" -; then
     tail -n 40 "$work/build-baseline.log"
     echo "the suite fails before any fault is planted"
     exit 1
 fi
 
 echo "== $total edits, $workers at a time"
+mkdir "$work/verdicts"
+pids=()
 for ((index = 0; index < workers; ++index)); do
-    worker "$index" >"$work/results-$index" &
+    worker "$index" >"$work/worker-$index.log" 2>&1 &
+    pids+=($!)
 done
-wait
-
-sort -n -t $'\t' -k 1,1 "$work"/results-* >"$work/results"
 problems=0
+for ((index = 0; index < workers; ++index)); do
+    if ! wait "${pids[index]}"; then
+        echo "  BROKEN    worker $index ended with a failure; its last words:"
+        tail -n 5 "$work/worker-$index.log" | sed 's/^/      /'
+        problems=$((problems + 1))
+    fi
+done
+
 survived=0
 skipped=0
-echo "faults, each with the tests that caught it:"
-while IFS=$'\t' read -r line verdict detail; do
+verdicts=0
+echo "faults, each with the seconds it took and the tests that caught it:"
+for ((line = 1; line <= total; ++line)); do
     IFS=$'\t' read -r kind name why _ <<<"$(sed -n "${line}p" "$records")"
+    if [ ! -f "$work/verdicts/$line" ]; then
+        printf '  BROKEN    %s: no verdict\n' "$name"
+        problems=$((problems + 1))
+        continue
+    fi
+    verdicts=$((verdicts + 1))
+    IFS=$'\t' read -r _ verdict detail <"$work/verdicts/$line"
     case $kind/$verdict in
         fault/failed) printf '  caught    %s: %s\n' "$name" "$detail" ;;
         equivalent/passed) ;;
         */skipped)
             printf '  skipped   %s: %s\n' "$name" "$detail"
-            skipped=$((skipped + 1)) ;;
+            [ "$kind" != fault ] || skipped=$((skipped + 1)) ;;
         fault/passed)
             printf '  SURVIVED  %s\n' "$name"
             survived=$((survived + 1)) ;;
@@ -166,7 +232,11 @@ while IFS=$'\t' read -r line verdict detail; do
             [ ! -f "$work/log-$line" ] || tail -n 20 "$work/log-$line" | sed 's/^/      /'
             problems=$((problems + 1)) ;;
     esac
-done <"$work/results"
+done
+if ((verdicts != total)) || [ "$(find "$work/verdicts" -type f | wc -l)" -ne "$total" ]; then
+    echo "  BROKEN    $verdicts verdicts for the table's $total records"
+    problems=$((problems + 1))
+fi
 echo "equivalent edits, each with why it changes nothing (the suite passed each):"
 while IFS=$'\t' read -r kind name why _; do
     [ "$kind" = equivalent ] && printf '  %s: %s\n' "$name" "$why"
@@ -175,5 +245,7 @@ if ((survived + problems)); then
     echo "$survived faults survived; $problems records need attention"
     exit 1
 fi
-echo "every fault was caught: $(grep -c '^fault' "$records") faults (${skipped} of the records skipped here)," \
-    "$(grep -c '^equivalent' "$records") equivalent edits"
+faults=$(grep -c '^fault' "$records" || true)
+equivalents=$(grep -c '^equivalent' "$records" || true)
+echo "every fault was caught: $faults faults, $((faults - skipped)) caught, $skipped skipped here," \
+    "$equivalents equivalent edits"

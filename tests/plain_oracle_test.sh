@@ -86,11 +86,20 @@ expect_lanes() {
 }
 
 failures=0
-"${emulator[@]}" "$plain" "${ranges[@]}" >"$work/plain"
+status=0
+"${emulator[@]}" "$plain" "${ranges[@]}" >"$work/plain" || status=$?
+((status == 0)) || { echo "FAIL: the plain program ended with status $status"; exit 1; }
 expect_size "the plain program" "$work/plain" || failures=$((failures + 1))
 for path in "${paths[@]}"; do
     IFS='|' read -r name want environment <<<"$path"
-    env $environment "${emulator[@]}" "$print_pictures" --lanes "${ranges[@]}" >"$work/program" 2>"$work/lanes"
+    status=0
+    env $environment "${emulator[@]}" "$print_pictures" --lanes "${ranges[@]}" >"$work/program" 2>"$work/lanes" ||
+        status=$?
+    if ((status)); then
+        echo "FAIL, $name: the program ended with status $status"
+        failures=$((failures + 1))
+        continue
+    fi
     expect_size "$name" "$work/program" || failures=$((failures + 1))
     expect_lanes "$name" "$want" "$work/lanes" || failures=$((failures + 1))
     if cmp -s "$work/plain" "$work/program"; then

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "capture_stdout.h"
+#include "cpu_family.h"
 #include "run_program.h"
 
 namespace {
@@ -128,17 +129,26 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
 #ifdef JULIA_TESTS_STATIC_PROGRAM
     GTEST_SKIP() << "faketime's preloaded clock cannot reach a statically linked program";
 #endif
+    // Seeds that differ only in bit 31 draw the same picture (the
+    // generator's top bit never reaches its output), so the seconds are
+    // chosen to draw pictures that differ pairwise.
     const struct {
         const char* utc;
         std::uint32_t seed;
     } cases[] = {
         {"1970-01-01 00:00:00", 0u},
         {"2026-12-22 12:00:00", 1797940800u},
-        {"2038-01-19 03:14:08", 0x80000000u},            // past the 31 bits of a signed 32-bit time
+        {"2038-01-19 03:14:09", 0x80000001u},            // past the 31 bits of a signed 32-bit time
         {"2106-02-07 06:28:15", 0xffffffffu},
-        {"2106-02-07 06:28:16", 0u},                     // 2^32: the seed wraps to 0
+        {"2106-02-07 06:28:18", 2u},                     // 2^32 + 2: the seed wraps
         {"2200-01-01 00:00:00", static_cast<std::uint32_t>(7258118400ull)},
     };
+    for (const auto& c : cases) {
+        for (const auto& other : cases) {
+            ASSERT_TRUE(&c == &other || picture_for_seed(c.seed) != picture_for_seed(other.seed))
+                << c.utc << " and " << other.utc << " draw the same picture";
+        }
+    }
     for (const auto& c : cases) {
         RunSetup setup = plain_run();
         // A clock that stands still, so the run cannot cross into the next second.
@@ -208,32 +218,52 @@ std::string terminal_lines(const std::string& picture, std::size_t n)
     return lines;
 }
 
+// Why strace cannot fail the program's writes here, or nothing when it can.
+std::string why_strace_cannot_inject()
+{
+    if (!command_exists("strace")) {
+        return "strace is not installed";
+    }
+    if (program_is_emulated()) {
+        return "strace injects its failures into a host program, not into the emulator's guest";
+    }
+    const RunSetup probe = {{"strace", "-o", "/dev/null", "true"}};
+    if (const RunResult run = run_program(probe); !run.exited || run.exit_status != 0) {
+        return "strace cannot trace here:\n" + describe_run(probe, run);
+    }
+    return "";
+}
+
+// The command that runs the program with its nth write failing with error,
+// after the given command words (an environment, stdbuf).
+std::vector<std::string> failing_write_command(const std::vector<std::string>& before, const std::string& error,
+                                               std::size_t nth)
+{
+    std::vector<std::string> command = {"strace", "-o", "/dev/null", "-e", "trace=write", "-e",
+                                        "inject=write:error=" + error + ":when=" + std::to_string(nth)};
+#ifdef JULIA_TESTS_UNDER_ASAN
+    // LeakSanitizer cannot run under ptrace, and a preloaded library comes
+    // before the sanitizer's runtime; the other cases look for leaks.
+    command.insert(command.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"});
+#endif
+    command.insert(command.end(), before.begin(), before.end());
+    const std::vector<std::string> program = program_command();
+    command.insert(command.end(), program.begin(), program.end());
+    return command;
+}
+
 TEST(Program, StopsAtTheFirstFailedWriteOnATerminal)
 {
     // A terminal is written a line at a time: strace fails the write of one
     // line, and the lines before it must arrive, and none after it.
-    if (!command_exists("strace")) {
-        GTEST_SKIP() << "strace is not installed";
-    }
-    if (program_is_emulated()) {
-        GTEST_SKIP() << "strace injects its failures into a host program, not into the emulator's guest";
-    }
-    const RunSetup probe = {{"strace", "-o", "/dev/null", "true"}};
-    if (const RunResult run = run_program(probe); !run.exited || run.exit_status != 0) {
-        GTEST_SKIP() << "strace cannot trace here:\n" << describe_run(probe, run);
+    if (const std::string why = why_strace_cannot_inject(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     for (const char* error : {"EIO", "EAGAIN"}) {
         for (const std::size_t failing_line : {1u, 12u, 24u}) {
             RunSetup setup = plain_run();
             setup.stdout_kind = Stdout::terminal;
-            setup.command = {"strace", "-o", "/dev/null", "-e", "trace=write", "-e",
-                             "inject=write:error=" + std::string(error) + ":when=" + std::to_string(failing_line)};
-#ifdef JULIA_TESTS_UNDER_ASAN
-            // LeakSanitizer cannot run under ptrace; the other cases look for leaks.
-            setup.command.insert(setup.command.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0"});
-#endif
-            const std::vector<std::string> program = program_command();
-            setup.command.insert(setup.command.end(), program.begin(), program.end());
+            setup.command = failing_write_command({}, error, failing_line);
             const BracketedRun bracketed = run_bracketed(setup);
             expect_clean_exit(setup, bracketed.run);
             bool before_the_failure = false;
@@ -244,6 +274,42 @@ TEST(Program, StopsAtTheFirstFailedWriteOnATerminal)
             EXPECT_TRUE(before_the_failure)
                 << error << " at line " << failing_line << ": not the lines before it of the picture of any of "
                 << seconds_of(bracketed) << "\n" << describe_run(setup, bracketed.run);
+        }
+    }
+}
+
+TEST(Program, StopsAtTheFirstFailedWriteWhenUnbuffered)
+{
+    // Unbuffered, each glyph is a write of its own: strace fails one inside
+    // the columns counted four at a time (the 5th), two at a time (the
+    // 77th), at the last column (the 79th), at a line feed and at the last
+    // byte, on each path of lanes this CPU can take. The bytes before the
+    // failure must arrive, and none after it.
+    if (const std::string why = why_strace_cannot_inject(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+#ifdef JULIA_TESTS_STATIC_PROGRAM
+    GTEST_SKIP() << "stdbuf's preloaded library cannot reach a statically linked program";
+#endif
+    std::vector<std::vector<std::string>> lane_paths = {{"stdbuf", "-o0"}};
+#if JULIA_X86 && defined(__GLIBC__)
+    // glibc's tunable hides AVX2: the program counts two lanes at once.
+    lane_paths.push_back({"env", "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2", "stdbuf", "-o0"});
+#endif
+    for (const std::vector<std::string>& lanes : lane_paths) {
+        for (const std::size_t failing_write : {5u, 77u, 79u, 80u, 1920u}) {
+            RunSetup setup = plain_run();
+            setup.command = failing_write_command(lanes, "EIO", failing_write);
+            const BracketedRun bracketed = run_bracketed(setup);
+            expect_clean_exit(setup, bracketed.run);
+            bool before_the_failure = false;
+            for (std::time_t second = bracketed.first_second; second <= bracketed.last_second; ++second) {
+                const std::string picture = picture_for_seed(static_cast<std::uint32_t>(second));
+                before_the_failure |= bracketed.run.out == picture.substr(0, failing_write - 1);
+            }
+            EXPECT_TRUE(before_the_failure)
+                << lanes.front() << ", EIO at write " << failing_write << ": not the bytes before it of the picture "
+                << "of any of " << seconds_of(bracketed) << "\n" << describe_run(setup, bracketed.run);
         }
     }
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The mutation run can fail: on a tree of its own whose one test checks two
+# files, it must pass a table whose two faults the test catches, and fail,
+# saying why, on a record whose file is missing, on a worker that dies, on a
+# suite that passes everything, on an empty table, a missing table and an
+# unknown option.
+# Usage: mutation_run_test.sh MUTATION_RUN
+set -uo pipefail
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: mutation_run_test.sh MUTATION_RUN" >&2; exit 2; }
+run=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# tree NAME CHECK: a tree whose suite is the one test CHECK, a shell script.
+tree() {
+    local tree=$work/$1
+    mkdir -p "$tree"
+    cat >"$tree/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(planted LANGUAGES NONE)
+enable_testing()
+add_test(NAME check COMMAND sh ${CMAKE_SOURCE_DIR}/check.sh ${CMAKE_SOURCE_DIR})
+CMAKE
+    printf '%s\n' "$2" >"$tree/check.sh"
+    echo right >"$tree/value.txt"
+    echo right >"$tree/other.txt"
+    git init -q "$tree"
+    echo "$tree"
+}
+checking=$(tree checking '[ "$(cat "$1/value.txt")" = right ] && [ "$(cat "$1/other.txt")" = right ]')
+passing=$(tree passing 'exit 0')
+
+# table NAME RECORD...: a table of the records, each of lines apart by "|".
+table() {
+    local name=$1
+    shift
+    for record in "$@"; do
+        tr '|' '\n' <<<"$record"
+        echo
+    done >"$work/$name.txt"
+    echo "$work/$name.txt"
+}
+value='fault: the value wrong|file: value.txt|from: right|to: wrong'
+other='fault: the other value wrong|file: other.txt|from: right|to: wrong'
+missing='fault: a file that is not there|file: nowhere.txt|from: right|to: wrong'
+# The planted check ends the process that runs the suite's runner: the worker.
+dies='fault: the worker killed|file: check.sh|from: [ "$(cat "$1/value.txt")" = right ]|to: kill -KILL "$(cut -d " " -f 4 /proc/$PPID/stat)"'
+
+# expect STATUS WORDS TREE MUTATION_RUN_ARGUMENTS...: the run ends with
+# STATUS ("0" or "not 0") and says WORDS.
+expect() {
+    local want=$1 words=$2 status
+    shift 2
+    bash "$run" "$@" >"$work/out" 2>&1
+    status=$?
+    if [ "$want" = 0 ] && [ "$status" -ne 0 ]; then
+        fail "$*: status $status, not 0"
+    elif [ "$want" != 0 ] && [ "$status" -eq 0 ]; then
+        fail "$*: status 0"
+    fi
+    grep -qF -- "$words" "$work/out" || fail "$*: no \"$words\" in what it said"
+    if ((failures)); then
+        sed 's/^/    /' "$work/out"
+    fi
+}
+
+expect 0 "every fault was caught: 2 faults, 2 caught" --tree "$checking" --table "$(table caught "$value" "$other")" 2 1
+expect "not 0" "its file nowhere.txt is not in the tree" --tree "$checking" --table "$(table missing "$missing" "$value")"
+grep -qF "caught    the value wrong" "$work/out" || fail "after a missing file, the next fault was not tried"
+expect "not 0" "worker 0 ended with a failure" --tree "$checking" --table "$(table dies "$dies" "$value")"
+grep -qF "BROKEN    the value wrong: no verdict" "$work/out" || fail "a record left without a verdict passed unsaid"
+expect "not 0" "SURVIVED  the value wrong" --tree "$passing" --table "$(table survives "$value" "$other")"
+: >"$work/empty.txt"
+expect "not 0" "has no records" --tree "$checking" --table "$work/empty.txt"
+expect "not 0" "no table" --tree "$checking" --table "$work/nowhere.txt"
+expect "not 0" "usage:" --unknown-option
+
+if ((failures)); then
+    echo "$failures failures"
+    exit 1
+fi
+echo "the mutation run passed the caught faults and failed on each broken run"
