@@ -60,12 +60,15 @@ done
 [ "$(cut -d ' ' -f 3 "$out/SHA256SUMS" | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
     fail "SHA256SUMS does not list every file"
 
-echo "== the reference pictures, drawn from the source archive"
+# From the straightforward C program that the tests use as their oracle,
+# written apart from the program and built with flags of its own, so that
+# no fault of the program's own code or build reaches it.
+echo "== the reference pictures, drawn by the plain program of the source archive"
 tar -xzf "$archive" -C "$work"
 cmake -S "$work/$name" -B "$work/reference" -DCMAKE_BUILD_TYPE=Release >"$work/reference.log" 2>&1 &&
-    cmake --build "$work/reference" --target julia-print-pictures -j 2 >>"$work/reference.log" 2>&1 ||
+    cmake --build "$work/reference" --target julia-plain-pictures -j 2 >>"$work/reference.log" 2>&1 ||
     { tail -n 40 "$work/reference.log"; fail "the reference pictures do not build"; }
-reference=$work/reference/tests/julia-print-pictures
+reference=$work/reference/tests/julia-plain-pictures
 
 # expect_picture WHAT STATUS BEFORE AFTER [CR]: the run that wrote $work/out
 # and $work/err between the seconds BEFORE and AFTER exited with status 0,

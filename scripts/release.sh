@@ -52,10 +52,19 @@ if ((${#missing[@]})); then
     exit 1
 fi
 
+# What is released is the commit: a work tree with changes that no commit
+# holds would give a release that no commit describes.
+changes=$(git -C "$source_tree" status --porcelain) || { echo "release.sh: git cannot read $source_tree" >&2; exit 1; }
+if [ -n "$changes" ]; then
+    echo "release.sh releases a commit, and the work tree has changes that no commit holds:" >&2
+    echo "$changes" >&2
+    exit 1
+fi
+
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 
-version=$(sed -n 's/^project(julia-letters VERSION \([0-9.]*\).*/\1/p' "$source_tree/CMakeLists.txt")
+version=$(git -C "$source_tree" show HEAD:CMakeLists.txt | sed -n 's/^project(julia-letters VERSION \([0-9.]*\).*/\1/p')
 [ -n "$version" ] || { echo "no project version in CMakeLists.txt" >&2; exit 1; }
 SOURCE_DATE_EPOCH=$(git -C "$source_tree" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC0 LC_ALL=C.UTF-8

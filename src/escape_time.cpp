@@ -8,8 +8,11 @@
 // here; a build that widens, fuses or reorders it draws different pictures.
 static_assert(std::numeric_limits<double>::is_iec559, "IEEE-754 doubles required");
 static_assert(FLT_EVAL_METHOD == 0, "double expressions must be evaluated in double precision");
-#if defined(__FAST_MATH__)
-#error "fast-math changes the pictures; build without it"
+// The build undoes every flag that lets the compiler reorder or assume
+// finite maths; a build of these sources without its flags says so here.
+#if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__) || defined(__RECIPROCAL_MATH__) || \
+    (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "fast maths (reassociation, reciprocals or finite maths only) changes the pictures; build without it"
 #endif
 
 int escape_count(double x, double y, double cr, double ci)

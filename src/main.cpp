@@ -7,6 +7,15 @@
 #include "lcg.h"
 #include "random_view.h"
 
+// WebAssembly's C library keeps a 32-bit time_t, whose time() wraps at
+// 2038 and so keeps the seed's 32 bits. Elsewhere a 32-bit time() fails from
+// then on; the build asks for 64 bits, which glibc before 2.34 ignores.
+#if !defined(__EMSCRIPTEN__)
+static_assert(sizeof(std::time_t) >= 8,
+              "a 32-bit time_t: from 2038-01-19 03:14:08 UTC on every run would draw the same picture; "
+              "build with a C library that gives a 64-bit time_t (glibc 2.34 or later)");
+#endif
+
 int main()
 {
     // A reader that has gone away, or a file that has reached its size limit,

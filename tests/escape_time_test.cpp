@@ -94,6 +94,17 @@ TEST(EscapeCount, KeepsEachRoundingOfTheOrbitsUpdate)
     }
 }
 
+TEST(EscapeCount, RunsOnArithmeticThatKeepsSubnormalNumbers)
+{
+    // Fast maths' start-up code flushes subnormal results and inputs to
+    // zero for the whole process; the build keeps it out of every program.
+    volatile double smallest_normal = std::numeric_limits<double>::min();
+    volatile double half = 0.5;
+    const double subnormal = smallest_normal * half;
+    EXPECT_NE(subnormal, 0.0);
+    EXPECT_EQ(subnormal * 4.0, smallest_normal * 2.0);
+}
+
 TEST(EscapeCount, CountsEveryValueFromZeroToTheCapAlongTheRealAxis)
 {
     // Starting points just outside 1 on the real axis with c = 0 escape after

@@ -37,29 +37,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A multiply-add in the code must become the CPU's own instruction, and the
-# compiler's contraction must have one to contract to.
-cpu_flags=
+# compiler's contraction must have one to contract to. A user's fast maths
+# too, which the build must undo.
+cpu_flags=-ffast-math
 has_fma=no
 if grep -qw fma /proc/cpuinfo 2>/dev/null; then
-    cpu_flags=-march=native
+    cpu_flags="-march=native -ffast-math"
     has_fma=yes
 fi
 
-# The table, one record a line: kind, name, why, file, from, to, needs, target (tab-separated).
+# The table, one record a line: kind, name, why, file, from, to, needs, target, refused (tab-separated).
 records=$work/records
 awk -v OFS='\t' '
-    function flush() { if (kind != "") print kind, name, why, file, from, to, needs, target; kind = "" }
+    function flush() { if (kind != "") print kind, name, why, file, from, to, needs, target, refused; kind = "" }
     /^#/ { next }
     /^$/ { flush(); next }
     {
         key = $0; sub(/:.*/, "", key); value = $0; sub(/^[^:]*: ?/, "", value)
-        if (key == "fault" || key == "equivalent") { flush(); kind = key; name = value; why = "-"; needs = "-"; target = "-" }
+        if (key == "fault" || key == "equivalent") { flush(); kind = key; name = value; why = "-"; needs = "-"; target = "-"; refused = "-" }
         else if (key == "why") why = value
         else if (key == "file") file = value
         else if (key == "from") from = value
         else if (key == "to") to = value
         else if (key == "needs") needs = value
         else if (key == "target") target = value
+        else if (key == "refused") refused = value
         else { print "unknown key " key > "/dev/stderr"; exit 1 }
     }
     END { flush() }' "$table" >"$records"
@@ -101,7 +103,7 @@ build_and_test() {
     # scripts' own case, and the checks of the test scripts, have nothing
     # to do with the program's source.
     ctest --test-dir "$build" -j "$jobs" --timeout 300 \
-        --exclude-regex 'valgrind-memcheck|release-missing-tools|checkers-fail|mutation-run-fails' \
+        --exclude-regex 'valgrind-memcheck|release-missing-tools|release-dirty-tree|checkers-fail|mutation-run-fails' \
         $stop >>"$build.log" 2>&1 || return 1
 }
 
@@ -121,10 +123,12 @@ verdict() {
     mv "$work/verdicts/$1.partial" "$work/verdicts/$1"
 }
 
-# try LINE KIND FILE FROM TO NEEDS TARGET COPY INDEX: plants one record in
-# COPY, builds and tests it, puts the file back, and gives its verdict.
+# try LINE KIND FILE FROM TO NEEDS TARGET REFUSED COPY INDEX: plants one
+# record in COPY, builds and tests it, puts the file back, and gives its
+# verdict. REFUSED: the build's own guard must refuse the fault, saying so.
 try() {
-    local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 copy=$8 index=$9 build status caught start=$SECONDS
+    local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 refused=$8 copy=$9 index=${10}
+    local build status caught start=$SECONDS
     if [ "$needs" = fma ] && [ "$has_fma" = no ]; then
         verdict "$line" skipped "this CPU has no fused multiply-add"
         return
@@ -159,6 +163,14 @@ try() {
     caught=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|Not Run\|SEGFAULT\|Subprocess aborted\|Child aborted\|Exception\)).*/\1/p' "$build.log" |
         tr '\n' ' ')
     mv "$build.log" "$work/log-$line"
+    if [ "$refused" != - ]; then
+        if ((status == 2)) && grep -qF -- "$refused" "$work/log-$line"; then
+            verdict "$line" failed "$((SECONDS - start)) s: the build, which says \"$refused\""
+        else
+            verdict "$line" build "the build did not refuse it with \"$refused\""
+        fi
+        return
+    fi
     case $status in
         0) verdict "$line" passed "$((SECONDS - start)) s" ;;
         1) verdict "$line" failed "$((SECONDS - start)) s: $caught" ;;
@@ -168,13 +180,13 @@ try() {
 
 # worker INDEX: the records INDEX, INDEX + workers, ... ; one verdict each.
 worker() {
-    local index=$1 copy line kind name why file from to needs target
+    local index=$1 copy line kind name why file from to needs target refused
     copy=$(tree "$index")
     line=0
-    while IFS=$'\t' read -r kind name why file from to needs target; do
+    while IFS=$'\t' read -r kind name why file from to needs target refused; do
         line=$((line + 1))
         (((line - 1) % workers == index)) || continue
-        try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$copy" "$index"
+        try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$copy" "$index"
     done <"$records"
 }
 
