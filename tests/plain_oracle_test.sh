@@ -72,6 +72,7 @@ lanes_of() {
 expect_lanes() {
     local name=$1 want=$2 report
     read -r report <"$3" || report="nothing"
+    report=${report%$'\r'}  # Windows ends the line in CR LF
     if [ "$want" = any ]; then
         for want in 4 2; do
             [ "$report" = "$(lanes_of $want)" ] && break
