@@ -160,8 +160,9 @@ try() {
     # The original back, newer than the build, so the next build compiles it again.
     cp "$work/original-$index" "$copy/$file"
     touch "$copy/$file"
-    caught=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|Not Run\|SEGFAULT\|Subprocess aborted\|Child aborted\|Exception\)).*/\1/p' "$build.log" |
-        tr '\n' ' ')
+    caught=$(awk '/^The following tests FAILED:/ { listing = 1; next }
+                  listing && match($0, /^[[:space:]]*[0-9]+ - /) { line = substr($0, RLENGTH + 1); sub(/ \([^)]*\)$/, "", line); print line }' \
+        "$build.log" | tr '\n' ' ')
     mv "$build.log" "$work/log-$line"
     if [ "$refused" != - ]; then
         if ((status == 2)) && grep -qF -- "$refused" "$work/log-$line"; then
