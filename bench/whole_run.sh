@@ -26,7 +26,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -ffp-contract=off -o "$work/plain-c" "$here/plain_c_baseline.c"
+cc -O2 -ffp-contract=off -o "$work/plain-c" "$here/../tests/oracle/plain_pictures.c"
 cc -O2 -o "$work/floor" "$here/fixed_output_floor.c"
 [ -z "$static_program" ] || cc -O2 -static-pie -o "$work/static-floor" "$here/fixed_output_floor.c"
 

@@ -32,7 +32,7 @@ expect() {
     fi
 }
 
-oracle=$here/plain_oracle_test.sh
+oracle=$here/oracle/plain_oracle_test.sh
 expect "usage:" "$oracle"
 expect "usage:" "$oracle" 1920 3 -- "$plain" "$plain"
 expect "usage:" "$oracle" 1920 2 "$plain" "$plain"

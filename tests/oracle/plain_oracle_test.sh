@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's pictures of 10,000 seeds, drawn on each path of lanes this
 # CPU can take, against the straightforward C program that draws the same
-# pictures (bench/plain_c_baseline.c, built with flags of its own), seed by
+# pictures (plain_pictures.c, built with flags of its own), seed by
 # seed. A rounding that changes only a few pictures shows here. Each path
 # must also have counted its points in the lanes it was asked for.
 # Usage: plain_oracle_test.sh PICTURE_BYTES LANES [--also-without-avx2] EMULATOR... -- PLAIN_PROGRAM PRINT_PICTURES
