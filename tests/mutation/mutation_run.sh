@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The mutation run: plants each fault of tests/mutations.txt, one at a time,
+# The mutation run: plants each fault of tests/mutation/mutations.txt, one at a time,
 # in a copy of the tree, builds it (for this CPU, so that a multiply-add is
 # one instruction where the CPU has one), runs the suite side by side, and
 # fails unless the suite fails for every fault and passes every equivalent
@@ -7,9 +7,9 @@
 # fault with the tests that caught it. Every record must end in a verdict:
 # a worker that dies, a record without a verdict or a build that fails
 # fails the run.
-# Usage: tests/mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]
+# Usage: tests/mutation/mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]
 #   --tree DIR    the tree to plant the faults in (default: this one)
-#   --table FILE  the table of faults (default: the tree's tests/mutations.txt)
+#   --table FILE  the table of faults (default: the tree's tests/mutation/mutations.txt)
 #   WORKERS       copies of the tree built and tested at once (default 1)
 #   JOBS          build and test jobs of each (default 2)
 set -euo pipefail
@@ -17,7 +17,7 @@ usage() {
     echo "usage: mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]" >&2
     exit 2
 }
-source_tree=$(cd "$(dirname "$0")/.." && pwd)
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 table=
 while [ $# -gt 0 ]; do
     case $1 in
@@ -31,7 +31,7 @@ done
 workers=${1:-1}
 jobs=${2:-2}
 [[ $workers =~ ^[1-9][0-9]*$ && $jobs =~ ^[1-9][0-9]*$ ]] || usage
-table=${table:-$source_tree/tests/mutations.txt}
+table=${table:-$source_tree/tests/mutation/mutations.txt}
 [ -f "$table" ] || { echo "no table $table" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -32,7 +32,7 @@ expect() {
     fi
 }
 
-oracle=$here/oracle/plain_oracle_test.sh
+oracle=$here/../oracle/plain_oracle_test.sh
 expect "usage:" "$oracle"
 expect "usage:" "$oracle" 1920 3 -- "$plain" "$plain"
 expect "usage:" "$oracle" 1920 2 "$plain" "$plain"
@@ -40,7 +40,7 @@ expect "no program" "$oracle" 1920 2 -- "$plain" "$work/nowhere"
 expect "bytes for 10000 seeds" "$oracle" 1920 2 -- "$work/silent" "$work/silent"
 expect "draws another picture" "$oracle" 1920 any -- "$plain" "$work/one-off"
 
-hosted=$here/hosted_program_test.sh
+hosted=$here/../hosted_program_test.sh
 expect "usage:" "$hosted"
 expect "usage:" "$hosted" unknown node -- "$plain" "$plain"
 expect "usage:" "$hosted" unpinned linux -- "$plain" "$plain"
