@@ -40,7 +40,7 @@ expect "no program" "$oracle" 1920 2 -- "$plain" "$work/nowhere"
 expect "bytes for 10000 seeds" "$oracle" 1920 2 -- "$work/silent" "$work/silent"
 expect "draws another picture" "$oracle" 1920 any -- "$plain" "$work/one-off"
 
-hosted=$here/../hosted_program_test.sh
+hosted=$here/../program/hosted_program_test.sh
 expect "usage:" "$hosted"
 expect "usage:" "$hosted" unknown node -- "$plain" "$plain"
 expect "usage:" "$hosted" unpinned linux -- "$plain" "$plain"

@@ -109,7 +109,7 @@ expect_beginning() {
 pinned_cases() {
     local day time seed pictures=()
     while read -r day time seed; do
-        bash "$(dirname "$0")/support/pinned_clock.sh" "$day $time" "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err"
+        bash "$(dirname "$0")/../support/pinned_clock.sh" "$day $time" "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err"
         expect_silent_exit "at $day $time" $?
         cmp -s "$work/out" "$(picture_file "$seed")" || fail "at $day $time: not the picture of seed $seed"
         pictures+=("$(picture_file "$seed")")

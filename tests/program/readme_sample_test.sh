@@ -18,7 +18,7 @@ sample=$(awk '/^This is the picture of /{found = 1; next}
                found && /^```$/ {if (inside) exit; inside = 1; next}
                inside {print}' "$readme")
 [ "$(printf '%s\n' "$sample" | wc -l)" -eq 24 ] || { echo "README's sample is not 24 lines"; exit 1; }
-printed=$(bash "$(dirname "$0")/support/pinned_clock.sh" "$when" "$@" | tr -d '\r')
+printed=$(bash "$(dirname "$0")/../support/pinned_clock.sh" "$when" "$@" | tr -d '\r')
 if [ "$printed" != "$sample" ]; then
     echo "the program prints another picture at $when UTC:"
     diff <(printf '%s\n' "$sample") <(printf '%s\n' "$printed") || true
