@@ -24,8 +24,7 @@ fail() {
 }
 
 mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
-missing=()
-need() { command -v "$1" >/dev/null || missing+=("$2"); }
+source "$source_tree/scripts/need.sh"
 need lintian lintian
 need man man-db
 need unzip unzip
@@ -38,7 +37,7 @@ need qemu-aarch64-static qemu-user-static
 need npm npm
 need chromium chromium
 need firefox-esr firefox-esr
-((${#missing[@]} == 0)) || fail "check_release.sh needs these Debian packages: ${missing[*]}"
+stop_if_missing check_release.sh
 browser_test=$source_tree/web/browser-test
 [ -d "$browser_test/node_modules/puppeteer-core" ] ||
     fail "check_release.sh needs puppeteer-core: npm ci --prefix web/browser-test"

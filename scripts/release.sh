@@ -24,8 +24,7 @@ mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
 rm -f "$1/SHA256SUMS"
 
 # Every tool first, so that a machine without one stops before building.
-missing=()
-need() { command -v "$1" >/dev/null || missing+=("$2"); }
+source "$source_tree/scripts/need.sh"
 need git git
 need cmake cmake
 need make make
@@ -47,10 +46,7 @@ for target in "${linux_targets[@]}"; do
         need "$triplet-g++" "g++-${triplet//_/-}"  # Debian's package names have no underscore
     fi
 done
-if ((${#missing[@]})); then
-    echo "release.sh needs these Debian packages: ${missing[*]}" >&2
-    exit 1
-fi
+stop_if_missing release.sh
 
 # What is released is the commit: a work tree with changes that no commit
 # holds would give a release that no commit describes.

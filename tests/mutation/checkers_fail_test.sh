@@ -42,10 +42,11 @@ expect "draws another picture" "$oracle" 1920 any -- "$plain" "$work/one-off"
 
 hosted=$here/../program/hosted_program_test.sh
 expect "usage:" "$hosted"
-expect "usage:" "$hosted" unknown node -- "$plain" "$plain"
-expect "usage:" "$hosted" unpinned linux -- "$plain" "$plain"
-expect "no program" "$hosted" unpinned node -- "$plain" "$work/nowhere"
-expect "printed 0 bytes" "$hosted" unpinned node -- "$plain" "$work/silent"
+expect "usage:" "$hosted" unknown node 1920 -- "$plain" "$plain"
+expect "usage:" "$hosted" unpinned linux 1920 -- "$plain" "$plain"
+expect "usage:" "$hosted" unpinned node many -- "$plain" "$plain"
+expect "no program" "$hosted" unpinned node 1920 -- "$plain" "$work/nowhere"
+expect "printed 0 bytes" "$hosted" unpinned node 1920 -- "$plain" "$work/silent"
 
 if ((failures)); then
     echo "$failures failures"

@@ -29,17 +29,10 @@ if [ "$1" = --also-without-avx2 ]; then
     paths+=("without AVX2|2|GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2")
     shift
 fi
-emulator=()
-while [ $# -gt 0 ] && [ "$1" != "--" ]; do
-    emulator+=("$1")
-    shift
-done
-[ $# -eq 3 ] || usage
-plain=$2
-print_pictures=$3
-for program in "$plain" "$print_pictures"; do
-    [ -f "$program" ] || { echo "no program $program" >&2; exit 2; }
-done
+source "$(dirname "$0")/../support/emulator_and_programs.sh"
+emulator_and_programs 2 "$@"
+plain=${programs[0]}
+print_pictures=${programs[1]}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

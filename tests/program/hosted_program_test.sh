@@ -8,31 +8,24 @@
 # under Node.js, 1,944 on Windows, where each line ends in CR LF. The cases
 # with the clock pinned, and Windows' console, are tests of their own; exit
 # status 77: the console case cannot run here (no tmux).
-# Usage: hosted_program_test.sh unpinned|pinned|console windows|node EMULATOR... -- PRINT_PICTURES PROGRAM
+# Usage: hosted_program_test.sh unpinned|pinned|console windows|node PICTURE_BYTES EMULATOR... -- PRINT_PICTURES PROGRAM
 set -uo pipefail
 usage() {
-    echo "usage: hosted_program_test.sh unpinned|pinned|console windows|node EMULATOR... -- PRINT_PICTURES PROGRAM" >&2
+    echo "usage: hosted_program_test.sh unpinned|pinned|console windows|node PICTURE_BYTES EMULATOR... -- PRINT_PICTURES PROGRAM" >&2
     exit 2
 }
-[ $# -ge 5 ] || usage
+[ $# -ge 6 ] || usage
 cases=$1
 system=$2
-shift 2
+picture_bytes=$3
+shift 3
 case $cases in unpinned | pinned | console) ;; *) usage ;; esac
 case $system in windows | node) ;; *) usage ;; esac
-emulator=()
-while [ $# -gt 0 ] && [ "$1" != "--" ]; do
-    emulator+=("$1")
-    shift
-done
-[ $# -eq 3 ] || usage
-print_pictures=$2
-program=$3
-for file in "$print_pictures" "$program"; do
-    [ -f "$file" ] || { echo "no program $file" >&2; exit 2; }
-done
-picture_bytes=1920
-[ "$system" = node ] || picture_bytes=1944
+[[ $picture_bytes =~ ^[0-9]+$ ]] || usage
+source "$(dirname "$0")/../support/emulator_and_programs.sh"
+emulator_and_programs 2 "$@"
+print_pictures=${programs[0]}
+program=${programs[1]}
 
 work=$(mktemp -d)
 socket=julia-console-$$
@@ -133,7 +126,7 @@ node_write_fault_cases() {
         before=$(date +%s)
         JULIA_WRITE_FAULT=fail:$line "${emulator[@]}" --require "$wrapper" "$program" </dev/null >"$work/out" 2>"$work/err"
         status=$?
-        expect_beginning "a failed write at line $line" "$status" "$before" "$(date +%s)" $(((line - 1) * 80))
+        expect_beginning "a failed write at line $line" "$status" "$before" "$(date +%s)" $(((line - 1) * picture_bytes / 24))
     done
     before=$(date +%s)
     JULIA_WRITE_FAULT=short "${emulator[@]}" --require "$wrapper" "$program" </dev/null >"$work/out" 2>"$work/err"

@@ -8,11 +8,12 @@
 
 #include "capture_stdout.h"
 #include "cpu_family.h"
+#include "program_command.h"
 #include "run_program.h"
 
 namespace {
 
-constexpr std::size_t picture_bytes = 24 * 80;
+constexpr std::size_t picture_bytes = JULIA_PICTURE_BYTES;
 
 void expect_picture_shape(const std::string& out, const char* line_end = "\n")
 {
@@ -297,7 +298,7 @@ TEST(Program, StopsAtTheFirstFailedWriteWhenUnbuffered)
     lane_paths.push_back({"env", "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2", "stdbuf", "-o0"});
 #endif
     for (const std::vector<std::string>& lanes : lane_paths) {
-        for (const std::size_t failing_write : {5u, 77u, 79u, 80u, 1920u}) {
+        for (const std::size_t failing_write : {std::size_t{5}, std::size_t{77}, std::size_t{79}, std::size_t{80}, picture_bytes}) {
             RunSetup setup = plain_run();
             setup.command = failing_write_command(lanes, "EIO", failing_write);
             const BracketedRun bracketed = run_bracketed(setup);

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 copy=$work/tree
 mkdir "$copy"
-git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
+git -C "$source_dir" ls-files -z --cached --others --exclude-standard | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
 git -C "$copy" init -q
 git -C "$copy" add -A
 git -C "$copy" -c user.name=test -c user.email=test@localhost commit -qm "the tree"
