@@ -35,6 +35,7 @@ expect() {
 oracle=$here/../oracle/plain_oracle_test.sh
 expect "usage:" "$oracle"
 expect "usage:" "$oracle" 1920 3 -- "$plain" "$plain"
+expect "usage:" "$oracle" --seeds-per-range 0 1920 2 -- "$plain" "$plain"
 expect "usage:" "$oracle" 1920 2 "$plain" "$plain"
 expect "no program" "$oracle" 1920 2 -- "$plain" "$work/nowhere"
 expect "bytes for 10000 seeds" "$oracle" 1920 2 -- "$work/silent" "$work/silent"

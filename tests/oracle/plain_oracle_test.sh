@@ -4,16 +4,24 @@
 # pictures (plain_pictures.c, built with flags of its own), seed by
 # seed. A rounding that changes only a few pictures shows here. Each path
 # must also have counted its points in the lanes it was asked for.
-# Usage: plain_oracle_test.sh PICTURE_BYTES LANES [--also-without-avx2] EMULATOR... -- PLAIN_PROGRAM PRINT_PICTURES
+# Usage: plain_oracle_test.sh [--seeds-per-range N] PICTURE_BYTES LANES [--also-without-avx2] EMULATOR... -- PLAIN_PROGRAM PRINT_PICTURES
+#   --seeds-per-range N  the first N seeds of each range (default 5000): fewer
+#                  under an emulator, where every seed costs ten times as much
 #   PICTURE_BYTES  the size of one picture: 1920, or 1944 where lines end in CR LF
 #   LANES          the lanes the CPU as it is must take: 4, 2, "cpuinfo" (4 where
 #                  this machine's /proc/cpuinfo lists AVX2, else 2) or "any"
 #   --also-without-avx2  also draw with glibc's tunable hiding AVX2: two lanes
 set -euo pipefail
 usage() {
-    echo "usage: plain_oracle_test.sh PICTURE_BYTES 4|2|cpuinfo|any [--also-without-avx2] EMULATOR... -- PLAIN_PROGRAM PRINT_PICTURES" >&2
+    echo "usage: plain_oracle_test.sh [--seeds-per-range N] PICTURE_BYTES 4|2|cpuinfo|any [--also-without-avx2] EMULATOR... -- PLAIN_PROGRAM PRINT_PICTURES" >&2
     exit 2
 }
+per_range=5000
+if [ "${1:-}" = --seeds-per-range ]; then
+    [ $# -ge 2 ] && [[ $2 =~ ^[1-9][0-9]*$ ]] && (($2 <= 5000)) || usage
+    per_range=$2
+    shift 2
+fi
 [ $# -ge 4 ] || usage
 picture_bytes=$1
 lanes=$2
@@ -37,7 +45,7 @@ print_pictures=${programs[1]}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Seeds from the first seconds of 1970 and from the program's first days.
-ranges=(0..4999 1797900000..1797904999)
+ranges=("0..$((per_range - 1))" "1797900000..$((1797900000 + per_range - 1))")
 mapfile -t seeds < <(for range in "${ranges[@]}"; do seq "${range%..*}" "${range#*..}"; done)
 count=${#seeds[@]}
 size=$picture_bytes
