@@ -179,7 +179,7 @@ done
 
 echo "== the npm package, installed without a network into an empty prefix"
 listing=$(tar -tzf "$out/$name-node.tgz" | sort | tr '\n' ' ')
-[ "$listing" = "package/LICENSE package/README.md package/julia-letters.js package/package.json " ] ||
+[ "$listing" = "package/LICENSE package/README.md package/julia-letters-plain.js package/julia-letters-wasm.js package/julia-letters.js package/package.json " ] ||
     fail "$name-node.tgz holds: $listing"
 tar -xzf "$out/$name-node.tgz" -C "$work" package/package.json
 node -e '
@@ -196,6 +196,12 @@ before=$(date +%s)
 status=0
 (cd "$work" && PATH=$work/npm-prefix/bin:$PATH julia-letters) </dev/null >"$work/out" 2>"$work/err" || status=$?
 expect_picture "the npm package, installed and run as julia-letters" "$status" "$before" "$(date +%s)"
+# Where Node.js runs no WebAssembly, the package's plain-JavaScript build draws.
+before=$(date +%s)
+status=0
+node --no-expose-wasm "$(readlink -f "$work/npm-prefix/bin/julia-letters")" </dev/null >"$work/out" 2>"$work/err" ||
+    status=$?
+expect_picture "the npm package, installed and run by a Node.js without WebAssembly" "$status" "$before" "$(date +%s)"
 before=$(date +%s)
 status=0
 (cd "$work" && npx --yes --package="$out/$name-node.tgz" julia-letters) </dev/null >"$work/out" 2>"$work/err" ||
@@ -203,10 +209,11 @@ status=0
 expect_picture "the npm package, run once by npx" "$status" "$before" "$(date +%s)"
 unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_config_update_notifier
 
-echo "== the web page, unzipped and opened from its folder in Chromium and Firefox"
+echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium and Firefox"
 unzip -q "$out/$name-web.zip" -d "$work/web"
 page=$work/web/$name-web
-[ "$(ls "$page")" = "$(printf '%s\n' index.html julia-letters.js)" ] || fail "$name-web.zip holds $(ls "$page")"
+[ "$(ls "$page")" = "$(printf '%s\n' favicon.svg index.html julia-letters-plain.js julia-letters-wasm.js julia-letters.js page.js style.css)" ] ||
+    fail "$name-web.zip holds $(ls "$page")"
 bytes=$(cat "$page"/* | wc -c)
 gzipped=$(cat "$page"/* | gzip -9 | wc -c)
 ((bytes < 48 * 1024)) || fail "the page's files take $bytes bytes, not under 48 KB"

@@ -134,16 +134,22 @@ windows_zip() {
 # webassembly: the program built for WebAssembly, twice over: the npm
 # package (the script Node.js runs, as the command julia-letters) and the
 # web page's zip (index.html and the script built for a browser).
+# The web page's folder: the page, its style, its script and icon, the
+# program, its WebAssembly, and the plain-JavaScript build.
+web_files=(index.html style.css page.js favicon.svg julia-letters.js julia-letters-wasm.js julia-letters-plain.js)
 webassembly() {
     local build=$work/wasm package=$work/npm/package folder=$work/web/$name-web
     cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/wasm32-emscripten.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." >"$build.log" 2>&1 &&
-        cmake --build "$build" --target julia-letters julia-letters-web -j 2 >>"$build.log" 2>&1 ||
+        cmake --build "$build" --target julia-letters julia-letters-plain julia-letters-web julia-letters-web-plain \
+            -j 2 >>"$build.log" 2>&1 ||
         { tail -n 60 "$build.log" >&2; return 1; }
 
     mkdir -p "$package"
-    { echo '#!/usr/bin/env node'; cat "$build/julia-letters.js"; } >"$package/julia-letters.js"
+    # The command starts the WebAssembly program, or its plain-JavaScript
+    # build where Node.js runs no WebAssembly.
+    cp "$build/julia-letters.js" "$build/julia-letters-wasm.js" "$build/julia-letters-plain.js" "$package/"
     cp "$source/README.md" "$source/LICENSE" "$package/"
     # The lowest Node.js the release is tested on is 20.
     cat >"$package/package.json" <<PACKAGE
@@ -153,23 +159,24 @@ webassembly() {
   "description": "Prints a randomly chosen region of a randomly chosen Julia set as 24 lines of 79 letters",
   "license": "MIT",
   "bin": { "julia-letters": "julia-letters.js" },
-  "files": ["julia-letters.js"],
+  "files": ["julia-letters.js", "julia-letters-wasm.js", "julia-letters-plain.js"],
   "engines": { "node": ">=20" },
   "keywords": ["julia-set", "fractal", "ascii-art", "terminal"]
 }
 PACKAGE
     chmod 755 "$package/julia-letters.js"
-    chmod 644 "$package/package.json" "$package/README.md" "$package/LICENSE"
+    chmod 644 "$package/package.json" "$package/README.md" "$package/LICENSE" "$package/julia-letters-wasm.js" \
+        "$package/julia-letters-plain.js"
     (cd "$package" && npm pack --quiet --pack-destination "$work/npm") >"$work/npm.log" 2>&1 ||
         { cat "$work/npm.log" >&2; return 1; }
     mv "$work/npm/julia-letters-$version.tgz" "$out/$name-node.tgz"
 
     mkdir -p "$folder"
-    cp "$build/web/index.html" "$build/web/julia-letters.js" "$folder/"
+    cp "${web_files[@]/#/$build/web/}" "$folder/"
     chmod 644 "$folder"/*
     touch -d "@$SOURCE_DATE_EPOCH" "$folder"/* "$folder"
     rm -f "$out/$name-web.zip"
-    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "$name-web/index.html" "$name-web/julia-letters.js")
+    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "${web_files[@]/#/$name-web/}")
 }
 
 echo "== Debian packages, static Linux archives, Windows zips and WebAssembly, a few at a time"

@@ -134,6 +134,29 @@ node_write_fault_cases() {
     expect_run "writes that take half of each line" "$status" "$before" "$(date +%s)"
 }
 
+# Node.js only: a Node.js that runs no WebAssembly draws the same picture
+# from the plain-JavaScript build; where that is missing too, the program
+# says on one line why it cannot start, and fails.
+node_without_webassembly_cases() {
+    local flag before status lonely=$work/lonely
+    for flag in --jitless --no-expose-wasm; do
+        before=$(date +%s)
+        "${emulator[@]}" "$flag" "$program" </dev/null >"$work/out" 2>"$work/err"
+        status=$?
+        # Node.js itself warns that --jitless turns WebAssembly off.
+        sed -i '/^Warning: disabling flag --expose_wasm due to conflicting flags$/d' "$work/err"
+        expect_run "node $flag" "$status" "$before" "$(date +%s)"
+    done
+    mkdir -p "$lonely"
+    cp "$program" "$lonely/"
+    "${emulator[@]}" --no-expose-wasm "$lonely/$(basename "$program")" </dev/null >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -ne 0 ] || fail "without WebAssembly or the plain build: exit status 0"
+    [ ! -s "$work/out" ] || fail "without WebAssembly or the plain build: wrote to standard output"
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^julia-letters: cannot start" "$work/err" ||
+        fail "without WebAssembly or the plain build, not one line that says why: $(head -c 300 "$work/err")"
+}
+
 unpinned_cases() {
     run "to a file" </dev/null
 
@@ -177,6 +200,7 @@ unpinned_cases() {
 
     [ "$system" = node ] || return 0
     node_write_fault_cases
+    node_without_webassembly_cases
     # A file that reaches its size limit (bash counts it in blocks of 1,024
     # bytes) keeps what fitted: the beginning of the picture.
     before=$(date +%s)
