@@ -15,11 +15,13 @@ for tool in node hyperfine; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The plain-JavaScript path: a Node.js that exposes no WebAssembly.
 hyperfine -N --warmup 20 --runs "$runs" --style none --export-csv "$work/times.csv" \
-    "node $program" "node $here/node_floor.js" >/dev/null 2>"$work/hyperfine.log"
-awk -F, -v runs="$runs" -v bytes="$(wc -c <"$program")" 'NR == 2 { p = $2 } NR == 3 { f = $2 } END {
+    "node $program" "node $here/node_floor.js" "node --no-expose-wasm $program" >/dev/null 2>"$work/hyperfine.log"
+awk -F, -v runs="$runs" 'NR == 2 { p = $2 } NR == 3 { f = $2 } NR == 4 { j = $2 } END {
     printf "wall time per run (hyperfine, %d runs each)\n", runs
-    printf "  julia-letters.js (%d bytes)  %.2f ms\n", bytes, p * 1000
-    printf "  Node.js floor                 %.2f ms\n", f * 1000
-    printf "  julia-letters.js / floor:     %.3f\n", p / f
+    printf "  node julia-letters.js (WebAssembly)              %.2f ms\n", p * 1000
+    printf "  node --no-expose-wasm julia-letters.js (plain)   %.2f ms\n", j * 1000
+    printf "  Node.js floor                                    %.2f ms\n", f * 1000
+    printf "  WebAssembly / floor: %.3f; plain JavaScript / floor: %.3f\n", p / f, j / f
 }' "$work/times.csv"

@@ -1,52 +1,138 @@
-// Time from navigation start to the picture on the web page, in headless
-// Chromium: the median and spread of 20 loads of the page from its folder.
+// The web page's load against the same page holding a picture as static
+// text, in headless Chromium and Firefox: the time from navigation start to
+// the picture on the page and to the Largest Contentful Paint, the median of
+// LOADS loads of each, the two pages alternating in one sitting; the page as
+// it is (WebAssembly) and, in Chromium, with WebAssembly refused by its
+// policy (the plain-JavaScript build). Both are served from 127.0.0.1.
 // Usage: node bench/page_load.mjs [PAGE] [LOADS]
 //   PAGE   the page's index.html (default build-wasm/web/index.html)
 import { createRequire } from "node:module";
-import { mkdtempSync, rmSync, statSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { dirname, extname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { execFileSync } from "node:child_process";
+import { gzipSync } from "node:zlib";
 
 const here = dirname(fileURLToPath(import.meta.url));
 // puppeteer-core is the browser tests' (npm ci --prefix web/browser-test).
 const puppeteer = createRequire(join(here, "../web/browser-test/package.json"))("puppeteer-core");
 const page = resolve(process.argv[2] ?? "build-wasm/web/index.html");
 const loads = Number(process.argv[3] ?? 20);
-const chromium = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
-const profile = mkdtempSync(join(tmpdir(), "julia-page-bench-"));
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync"];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
-const times = [];
-try {
-  for (let load = 0; load < loads; ++load) {
-    const tab = await browser.newPage();
-    // The moment the page shows its picture, on the page's own clock, which
-    // starts at navigation.
-    await tab.evaluateOnNewDocument(() => {
-      new MutationObserver((_, observer) => {
-        const picture = document.getElementById("picture");
-        if (picture && picture.dataset.second) {
-          window.pictureShownAt = performance.now();
-          observer.disconnect();
-        }
-      }).observe(document, { subtree: true, attributes: true, childList: true });
-    });
-    await tab.goto(pathToFileURL(page).href, { waitUntil: "load" });
-    await tab.waitForFunction(() => window.pictureShownAt !== undefined);
-    times.push(await tab.evaluate(() => window.pictureShownAt));
-    await tab.close();
-  }
-} finally {
-  await browser.close();
-  rmSync(profile, { recursive: true, force: true });
-}
-times.sort((a, b) => a - b);
 const folder = dirname(page);
-const bytes = ["index.html", "julia-letters.js"].reduce((sum, file) => sum + statSync(join(folder, file)).size, 0);
-console.log(`navigation start to the picture, ${loads} loads in headless Chromium:`);
-console.log(`  median ${times[loads >> 1].toFixed(1)} ms, fastest ${times[0].toFixed(1)} ms, slowest ${times[loads - 1].toFixed(1)} ms`);
-console.log(`  the page's files: ${bytes} bytes`);
+const which = (command) => execFileSync("sh", ["-c", `command -v ${command}`], { encoding: "utf8" }).trim();
+
+// The static twin: the same head and style, the picture in the markup, no script.
+const work = mkdtempSync(join(tmpdir(), "julia-page-bench-"));
+const site = join(work, "site");
+cpSync(folder, site, { recursive: true });
+const policies = { wasm: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'", plain: "default-src 'self'; script-src 'self'" };
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml" };
+const server = createServer((request, response) => {
+  const [, policy, name] = /^\/(\w+)\/([\w.-]+)$/.exec(request.url) || [];
+  if (!(policy in policies) || !readdirSync(site).includes(name)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { "Content-Type": types[extname(name)], "Content-Security-Policy": policies[policy] });
+  response.end(readFileSync(join(site, name)));
+});
+await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+const url = (policy, name) => `http://127.0.0.1:${server.address().port}/${policy}/${name}`;
+
+async function launch(kind) {
+  const profile = join(work, `profile-${kind}`);
+  if (kind === "chromium") {
+    const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync"];
+    if (process.getuid?.() === 0) args.push("--no-sandbox");
+    return puppeteer.launch({ executablePath: which("chromium"), headless: true, userDataDir: profile, args });
+  }
+  return puppeteer.launch({ browser: "firefox", executablePath: which("firefox-esr"), headless: true,
+                            userDataDir: profile, extraPrefsFirefox: { "network.proxy.type": 0 } });
+}
+
+// One load: milliseconds from navigation start to the picture, and to the LCP.
+async function load(browser, address) {
+  const tab = await browser.newPage();
+  await tab.evaluateOnNewDocument(() => {
+    const seen = () => {
+      const picture = document.getElementById("picture");
+      if (picture && picture.textContent.length >= 1920 && window.pictureAt === undefined) {
+        window.pictureAt = performance.now();
+      }
+    };
+    new MutationObserver(seen).observe(document, { subtree: true, childList: true, characterData: true });
+    window.lcpAt = undefined;
+    try {
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.lcpAt = entry.startTime;
+      }).observe({ type: "largest-contentful-paint", buffered: true });
+    } catch (unsupported) {
+      window.lcpAt = null;
+    }
+  });
+  await tab.goto(address, { waitUntil: "load" });
+  await tab.waitForFunction(() => window.pictureAt !== undefined);
+  // The LCP entry comes with the paint after the picture.
+  await tab.evaluate(() => new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 50))));
+  const times = await tab.evaluate(() => ({ picture: window.pictureAt, lcp: window.lcpAt }));
+  await tab.close();
+  return times;
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[sorted.length >> 1];
+};
+
+try {
+  // The static twin holds the picture the page draws.
+  let browser = await launch("chromium");
+  {
+    const tab = await browser.newPage();
+    await tab.goto(url("wasm", "index.html"));
+    await tab.waitForSelector("#picture[data-second]");
+    const text = await tab.$eval("#picture", (pre) => pre.textContent);
+    await tab.close();
+    const html = readFileSync(join(site, "index.html"), "utf8")
+      .replace(/<script[^>]*><\/script>\n/g, "")
+      .replace(/<pre id="picture"([^>]*)><\/pre>/, (_, attributes) =>
+        `<pre id="picture"${attributes}>${text.replace(/&/g, "&amp;").replace(/</g, "&lt;")}</pre>`)
+      .replace('<p class="message" id="no-script">', '<p class="message" id="no-script" hidden>');
+    writeFileSync(join(site, "static.html"), html);
+  }
+  await browser.close();
+
+  for (const kind of ["chromium", "firefox"]) {
+    browser = await launch(kind);
+    const paths = kind === "chromium" ? ["wasm", "plain"] : ["wasm"];
+    for (const policy of paths) {
+      const runs = { page: [], text: [] };
+      for (let i = 0; i < loads; ++i) {
+        runs.page.push(await load(browser, url(policy, "index.html")));
+        runs.text.push(await load(browser, url(policy, "static.html")));
+      }
+      const row = (name, key) => {
+        const pageTime = median(runs.page.map((r) => r[key]));
+        const textTime = median(runs.text.map((r) => r[key]));
+        return `  ${name.padEnd(24)} ${pageTime.toFixed(1).padStart(7)} ms  ${textTime.toFixed(1).padStart(7)} ms  ${(pageTime / textTime).toFixed(2)}`;
+      };
+      const path = policy === "wasm" ? "WebAssembly" : "plain JavaScript (WebAssembly refused)";
+      console.log(`${kind}, ${path}: medians of ${loads} loads, the page / the page as static text`);
+      console.log(row("to the picture", "picture"));
+      if (runs.page.every((r) => typeof r.lcp === "number")) console.log(row("Largest Contentful Paint", "lcp"));
+      else console.log("  Largest Contentful Paint: not reported by this browser");
+    }
+    await browser.close();
+  }
+  const files = readdirSync(folder).filter((name) => statSync(join(folder, name)).isFile());
+  const bytes = files.reduce((sum, name) => sum + statSync(join(folder, name)).size, 0);
+  const fetched = files.filter((name) => name !== "julia-letters-plain.js");
+  const usual = fetched.reduce((sum, name) => sum + gzipSync(readFileSync(join(folder, name)), { level: 9 }).length, 0);
+  console.log(`the page's ${files.length} files: ${bytes} bytes; the ${fetched.length} a usual load fetches: ${usual} bytes gzipped`);
+} finally {
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}

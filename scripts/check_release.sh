@@ -212,7 +212,7 @@ unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_c
 echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium and Firefox"
 unzip -q "$out/$name-web.zip" -d "$work/web"
 page=$work/web/$name-web
-[ "$(ls "$page")" = "$(printf '%s\n' favicon.svg index.html julia-letters-plain.js julia-letters-wasm.js julia-letters.js page.js style.css)" ] ||
+[ "$(ls "$page")" = "$(printf '%s\n' favicon.svg index.html julia-letters-plain.js julia-letters.js style.css)" ] ||
     fail "$name-web.zip holds $(ls "$page")"
 bytes=$(cat "$page"/* | wc -c)
 gzipped=$(cat "$page"/* | gzip -9 | wc -c)

@@ -134,9 +134,9 @@ windows_zip() {
 # webassembly: the program built for WebAssembly, twice over: the npm
 # package (the script Node.js runs, as the command julia-letters) and the
 # web page's zip (index.html and the script built for a browser).
-# The web page's folder: the page, its style, its script and icon, the
-# program, its WebAssembly, and the plain-JavaScript build.
-web_files=(index.html style.css page.js favicon.svg julia-letters.js julia-letters-wasm.js julia-letters-plain.js)
+# The web page's folder: the page, its style and icon, its script with the
+# program, and the plain-JavaScript build.
+web_files=(index.html style.css favicon.svg julia-letters.js julia-letters-plain.js)
 webassembly() {
     local build=$work/wasm package=$work/npm/package folder=$work/web/$name-web
     cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/wasm32-emscripten.cmake" \

@@ -8,6 +8,10 @@
 set -uo pipefail
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: mutation_run_test.sh MUTATION_RUN" >&2; exit 2; }
 run=$1
+if ! command -v git >/dev/null; then
+    echo "git not found: the mutation run copies its trees with git"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -2,11 +2,17 @@
 # scripts/release.sh releases a commit: in a copy of the tree with one
 # change no commit holds, it refuses, names the change, exits non-zero and
 # leaves OUT without SHA256SUMS. Exit status 77: this machine lacks a tool
-# the release needs, so the script stops before it looks at the tree.
+# the release needs, so the script stops before it looks at the tree, or the
+# source is not a git work tree.
 # Usage: release_dirty_tree_test.sh SOURCE_DIR
 set -euo pipefail
 [ $# -eq 1 ] && [ -d "$1" ] || { echo "usage: release_dirty_tree_test.sh SOURCE_DIR" >&2; exit 2; }
 source_dir=$1
+# A source archive (the Debian package's build, say) is not a git work tree.
+if ! command -v git >/dev/null || ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "$source_dir is not a git work tree: the release it would make is tested where it is"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
