@@ -76,6 +76,9 @@ tree() {
     local copy=$work/tree-$1
     mkdir -p "$copy"
     git -C "$source_tree" ls-files -z --cached --others --exclude-standard | tar -C "$source_tree" --null -T - -cf - | tar -C "$copy" -xf -
+    # The browser tests' driver, which git ignores, as the tree has it.
+    local driver=web/browser-test/node_modules
+    [ ! -d "$source_tree/$driver" ] || ln -s "$source_tree/$driver" "$copy/$driver"
     echo "$copy"
 }
 

@@ -120,8 +120,15 @@ function watch(page) {
 async function open(page, url) {
   const first = now();
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForSelector("#picture[data-second]", { timeout: 60000 });
+  await drawnOrNot(page);
   return { first, last: now() };
+}
+// drawnOrNot(page): waits until the page has drawn its picture, and fails at
+// once where it says it cannot.
+async function drawnOrNot(page) {
+  await page.waitForFunction(() => document.querySelector("#picture[data-second]") ||
+                                   document.querySelector("#cannot-draw").checkVisibility(), { timeout: 60000 });
+  if (!(await page.$("#picture[data-second]"))) throw new Error(`${page.url()}: the page says it cannot draw`);
 }
 const shown = (page) => page.$eval("#picture", (pre) => ({
   text: pre.textContent, second: Number(pre.dataset.second), drawn: Number(pre.dataset.drawn),
@@ -240,7 +247,7 @@ try {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument((fixed) => { Date.now = () => fixed; }, milliseconds);
     await page.goto(fileUrl, { waitUntil: "load" });
-    await page.waitForSelector("#picture[data-second]");
+    await drawnOrNot(page);
     const picture = await shown(page);
     const second = Math.trunc(milliseconds / 1000);
     const label = await page.$eval("#when", (p) => p.textContent);
@@ -256,7 +263,7 @@ try {
   {
     const page = await browser.newPage();
     await page.goto(fileUrl, { waitUntil: "load" });
-    await page.waitForSelector("#picture[data-second]");
+    await drawnOrNot(page);
     const widths = [320, 360, 375, 412, 480, 540, 600, 720, 768, 800, 1024, 1280, 1440, 1680, 1920, 2560];
     for (const [zoom, list] of [[1, widths], [2, [640, 1024, 1280, 1920, 2560]]]) {
       for (const window of list) {
