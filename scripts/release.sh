@@ -2,7 +2,7 @@
 # Builds every release artefact of the current commit into OUT:
 #   julia-letters-VERSION.tar.gz                 the tracked files, under one top folder
 #   julia-letters_VERSION_ARCH.deb               the Debian package, for amd64, i386, arm64,
-#                                                armhf, ppc64el and s390x
+#                                                armhf, ppc64el, riscv64 and s390x
 #   julia-letters-VERSION-linux-CPU.tar.gz       the program linked statically, for x86_64, x86,
 #                                                aarch64, armhf, ppc64, ppc64le, s390x and riscv64
 #   julia-letters-VERSION-windows-x86_64.zip     the Windows program, 64-bit
