@@ -18,4 +18,10 @@ set(CMAKE_FIND_ROOT_PATH /usr/${julia_triplet})
 include(${CMAKE_CURRENT_LIST_DIR}/find-root.cmake)
 # -L: the target's own loader and libraries. -U LD_PRELOAD: a host library
 # preloaded for the test tools (libfaketime) is not the guest's to load.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${julia_qemu_cpu} -L /usr/${julia_triplet} -U LD_PRELOAD)
+# JULIA_STATIC_QEMU: qemu-user-static's emulator, linked statically as
+# Debian 13's qemu-user is, which no library preloaded around it reaches.
+set(julia_qemu qemu-${julia_qemu_cpu})
+if(JULIA_STATIC_QEMU)
+  set(julia_qemu qemu-${julia_qemu_cpu}-static)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${julia_qemu} -L /usr/${julia_triplet} -U LD_PRELOAD)

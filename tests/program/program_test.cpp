@@ -121,7 +121,7 @@ TEST(Program, PrintsTheSamePictureTwiceWithinOneSecond)
 
 TEST(Program, SeedsWithTheLow32BitsOfTheTime)
 {
-    if (!command_exists("faketime")) {
+    if (!clock_pinned_in_guest() && !command_exists("faketime")) {
         GTEST_SKIP() << "faketime is not installed";
     }
 #ifdef JULIA_TESTS_UNDER_ASAN

@@ -237,10 +237,19 @@ bool program_is_emulated()
 
 std::vector<std::string> pinned_clock_command(const std::string& utc)
 {
-    std::vector<std::string> command = {"bash", JULIA_PINNED_CLOCK_SCRIPT, utc};
-    const std::vector<std::string> program = program_command();
+    std::vector<std::string> command = {"bash", JULIA_PINNED_CLOCK_SCRIPT};
+    if (JULIA_PINNED_IN_GUEST) {
+        command.push_back("--guest");
+    }
+    command.push_back(utc);
+    const std::vector<std::string> program = {JULIA_PINNED_COMMAND};
     command.insert(command.end(), program.begin(), program.end());
     return command;
+}
+
+bool clock_pinned_in_guest()
+{
+    return JULIA_PINNED_IN_GUEST;
 }
 
 bool command_exists(const std::string& name)

@@ -39,9 +39,13 @@ std::vector<std::string> program_command();
 bool program_is_emulated();
 
 // The command that runs the program under test with the clock standing
-// still at a UTC time ("YYYY-MM-DD HH:MM:SS"), under libfaketime, whatever
-// earlier runs left behind.
+// still at a UTC time ("YYYY-MM-DD HH:MM:SS"): under libfaketime, whatever
+// earlier runs left behind, or under an emulator, by the tests' own clock
+// library inside its guest.
 std::vector<std::string> pinned_clock_command(const std::string& utc);
+
+// Whether the clock is pinned inside the emulator's guest, without faketime.
+bool clock_pinned_in_guest();
 
 // Whether a command can be found on PATH.
 bool command_exists(const std::string& name);

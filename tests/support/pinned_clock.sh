@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command with the clock standing still at a UTC time, under
 # libfaketime's faketime wrapper, whatever earlier runs left in /dev/shm.
-# Usage: pinned_clock.sh 'YYYY-MM-DD HH:MM:SS' COMMAND [ARGUMENT...]
+# With --guest, the command is an emulator that preloads the tests' own
+# clock library (fixed_clock.c) into its guest: the script only names the
+# second in JULIA_FIXED_CLOCK, which the emulator hands to the guest.
+# Usage: pinned_clock.sh [--guest] 'YYYY-MM-DD HH:MM:SS' COMMAND [ARGUMENT...]
 #
 # The wrapper creates its shared state, /dev/shm/faketime_shm_PID and
 # /dev/shm/sem.faketime_sem_PID, exclusively and under its own process ID,
@@ -12,6 +15,11 @@
 # living process can own, before it becomes the wrapper; and this script
 # clears it again after a wrapper that did not clean up after itself.
 set -u
+if [ "${1:-}" = --guest ]; then
+    second=$(TZ=UTC0 date -d "$2" +%s) || exit 2
+    shift 2
+    JULIA_FIXED_CLOCK=$second exec "$@"
+fi
 when=$1
 shift
 
