@@ -2,7 +2,7 @@
 # CI's Debian 13 job: a fresh Debian 13 (trixie) root, made with debootstrap
 # from the machine's own Debian mirror, with the packages the README names
 # and those of the aarch64 and WebAssembly targets; in it, a clone of this
-# commit runs the README's test command, the aarch64 suite (its pinned
+# commit runs the README's run and test commands, the aarch64 suite (its pinned
 # clock under Debian 13's statically linked qemu-user) and the WebAssembly
 # suite with both browsers. The root is this run's own, and its mounts go
 # whatever happens.
@@ -51,6 +51,12 @@ git clone -q --upload-pack="git -c safe.directory='*' upload-pack" . "$root/src"
 chroot "$root" bash -c '
     set -euo pipefail
     cd /src
+    echo "== the README run command"
+    bash -c "$(grep -m 1 "&& build/julia-letters$" README.md)" >/tmp/run.out 2>/tmp/run.log ||
+        { tail -n 40 /tmp/run.log; exit 1; }
+    # What the build says, then the picture: 24 lines of 79 letters and spaces.
+    [ "$(tail -n 24 /tmp/run.out | grep -cxE "[A-Z ]{79}")" -eq 24 ] ||
+        { tail -n 30 /tmp/run.out; echo "the README run command printed no picture"; exit 1; }
     echo "== the README test command"
     bash -c "$(grep -m 1 "^cmake .*&& ctest --test-dir build" README.md)" >/tmp/readme.log 2>&1 ||
         { tail -n 60 /tmp/readme.log; exit 1; }
