@@ -46,6 +46,8 @@ for target in "${linux_targets[@]}"; do
         need "$triplet-g++" "g++-${triplet//_/-}"  # Debian's package names have no underscore
     fi
 done
+# dpkg-buildpackage builds only where build-essential is installed.
+dpkg-query -W -f='${Status}' build-essential 2>/dev/null | grep -q "install ok installed" || missing+=(build-essential)
 stop_if_missing release.sh
 
 # What is released is the commit: a work tree with changes that no commit
