@@ -39,7 +39,7 @@ need chromium chromium
 need firefox-esr firefox-esr
 # The 32-bit Windows program runs under wine's 32-bit half, from the i386
 # architecture: dpkg --add-architecture i386 && apt-get update first.
-dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed" || missing+=(wine32:i386)
+need_package wine32:i386
 stop_if_missing check_release.sh
 browser_test=$source_tree/web/browser-test
 [ -d "$browser_test/node_modules/puppeteer-core" ] ||

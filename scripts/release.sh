@@ -47,7 +47,7 @@ for target in "${linux_targets[@]}"; do
     fi
 done
 # dpkg-buildpackage builds only where build-essential is installed.
-dpkg-query -W -f='${Status}' build-essential 2>/dev/null | grep -q "install ok installed" || missing+=(build-essential)
+need_package build-essential
 stop_if_missing release.sh
 
 # What is released is the commit: a work tree with changes that no commit
@@ -133,11 +133,10 @@ windows_zip() {
         "$name-windows-$arch/julia-letters.exe" "$name-windows-$arch/README.txt" "$name-windows-$arch/LICENSE.txt")
 }
 
-# webassembly: the program built for WebAssembly, twice over: the npm
-# package (the script Node.js runs, as the command julia-letters) and the
-# web page's zip (index.html and the script built for a browser).
-# The web page's folder: the page, its style and icon, its script with the
-# program, and the plain-JavaScript build.
+# webassembly: the program built for WebAssembly and as plain JavaScript,
+# twice over: the npm package (the command julia-letters, which starts one
+# of the two) and the web page's zip, of the files below: the page, its
+# style and icon, its script with the program, and the plain build.
 web_files=(index.html style.css favicon.svg julia-letters.js julia-letters-plain.js)
 webassembly() {
     local build=$work/wasm package=$work/npm/package folder=$work/web/$name-web
