@@ -2,9 +2,12 @@
 # The test scripts that check the program can fail: each says so, and ends
 # with a failure, when it is given nothing, an unknown mode, a missing
 # program, or programs that print nothing or another picture.
-# Usage: checkers_fail_test.sh PLAIN_PROGRAM
+# With valgrind, the memcheck test too, on programs that run clean, read
+# memory never written, or hold an instruction valgrind cannot decode.
+# Usage: checkers_fail_test.sh PLAIN_PROGRAM [VALGRIND CLEAN UNINITIALISED [UNDECODABLE]]
 set -uo pipefail
-[ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: checkers_fail_test.sh PLAIN_PROGRAM" >&2; exit 2; }
+[ $# -eq 1 ] || [ $# -eq 4 ] || [ $# -eq 5 ] || set -- ""
+[ -f "$1" ] || { echo "usage: checkers_fail_test.sh PLAIN_PROGRAM [VALGRIND CLEAN UNINITIALISED [UNDECODABLE]]" >&2; exit 2; }
 plain=$1
 here=$(dirname "$0")
 work=$(mktemp -d)
@@ -48,6 +51,34 @@ expect "usage:" "$hosted" unpinned linux 1920 -- "$plain" "$plain"
 expect "usage:" "$hosted" unpinned node many -- "$plain" "$plain"
 expect "no program" "$hosted" unpinned node 1920 -- "$plain" "$work/nowhere"
 expect "printed 0 bytes" "$hosted" unpinned node 1920 -- "$plain" "$work/silent"
+
+if [ $# -ge 4 ]; then
+    memcheck=$here/../program/valgrind_memcheck_test.sh
+    valgrind=$2 clean=$3 uninitialised=$4 undecodable=${5:-}
+    expect "usage:" "$memcheck"
+    expect "usage:" "$memcheck" "$valgrind" "$clean" "$clean"
+    expect "no program" "$memcheck" "$valgrind" "$work/nowhere"
+    expect "memcheck found a fault in $uninitialised" "$memcheck" "$valgrind" "$uninitialised"
+    expect "memcheck found a fault in $uninitialised" "$memcheck" "$valgrind" "$uninitialised" "$clean" true
+    if [ -z "$undecodable" ]; then
+        echo "the memcheck test's fallback left out: no instruction valgrind cannot decode is known for this CPU"
+    elif { "$valgrind" -q "$undecodable" >/dev/null 2>&1; } 2>/dev/null; then
+        echo "the memcheck test's fallback left out: this valgrind decodes AVX-512"
+    else
+        # Where valgrind cannot decode the program, the build without the
+        # CPU-specific flags is checked, and must exist, build and be clean.
+        if ! bash "$memcheck" "$valgrind" "$undecodable" "$clean" true >"$work/out" 2>&1 ||
+            ! grep -q "valgrind cannot decode" "$work/out" || ! grep -qF "checking $clean instead" "$work/out"; then
+            echo "FAIL: the memcheck test did not check the build without the CPU-specific flags:"
+            sed 's/^/    /' "$work/out"
+            failures=$((failures + 1))
+        fi
+        expect "no build without the CPU-specific flags" "$memcheck" "$valgrind" "$undecodable"
+        expect "memcheck found a fault in $uninitialised" "$memcheck" "$valgrind" "$undecodable" "$uninitialised" true
+        expect "the build without the CPU-specific flags failed" "$memcheck" "$valgrind" "$undecodable" "$clean" false
+        expect "made no $work/nowhere" "$memcheck" "$valgrind" "$undecodable" "$work/nowhere" true
+    fi
+fi
 
 if ((failures)); then
     echo "$failures failures"

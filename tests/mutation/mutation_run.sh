@@ -45,6 +45,9 @@ if grep -qw fma /proc/cpuinfo 2>/dev/null; then
     cpu_flags="-march=native -ffast-math"
     has_fma=yes
 fi
+# Faults of the four-lane path show only where the CPU takes it.
+has_avx2=no
+grep -qw avx2 /proc/cpuinfo 2>/dev/null && has_avx2=yes
 
 # The table, one record a line: kind, name, why, file, from, to, needs, target, refused (tab-separated).
 records=$work/records
@@ -102,11 +105,10 @@ build_and_test() {
     local copy=$1 build=$2 toolchain=${3#-} stop=${4:-}
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
-    # valgrind may not know every instruction of this CPU; the release
-    # scripts' own case, and the checks of the test scripts, have nothing
-    # to do with the program's source.
+    # The release scripts' own case, and the checks of the test scripts,
+    # have nothing to do with the program's source.
     ctest --test-dir "$build" -j "$jobs" --timeout 300 \
-        --exclude-regex 'valgrind-memcheck|release-missing-tools|release-dirty-tree|checkers-fail|mutation-run-fails' \
+        --exclude-regex 'release-missing-tools|release-dirty-tree|checkers-fail|mutation-run-fails' \
         $stop >>"$build.log" 2>&1 || return 1
 }
 
@@ -132,8 +134,16 @@ verdict() {
 try() {
     local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 refused=$8 copy=$9 index=${10}
     local build status caught start=$SECONDS
+    case $needs in
+        - | fma | avx2) ;;
+        *) verdict "$line" table "it needs \"$needs\", which the run does not know"; return ;;
+    esac
     if [ "$needs" = fma ] && [ "$has_fma" = no ]; then
         verdict "$line" skipped "this CPU has no fused multiply-add"
+        return
+    fi
+    if [ "$needs" = avx2 ] && [ "$has_avx2" = no ]; then
+        verdict "$line" skipped "this CPU has no AVX2, and so no four-lane path"
         return
     fi
     build=$work/build-$index-native

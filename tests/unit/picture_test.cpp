@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,19 @@ std::vector<std::string> lines_of(const std::string& text)
 std::string render(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci)
 {
     return capture_stdout([=] { render_view(rows, cols, x0, x1, y0, y1, cr, ci); });
+}
+
+// The renderer takes four columns at a time where the CPU counts four lanes,
+// else two. A test of what it places where says which path it ran, and
+// fails where the run asked for another (JULIA_TEST_LANES: the build runs
+// these tests again with AVX2 hidden, as the oracle does).
+void say_lane_path()
+{
+    const int lanes = escape_count_lanes();
+    std::printf("render_view counts %d columns at a time\n", lanes);
+    if (const char* asked = std::getenv("JULIA_TEST_LANES")) {
+        ASSERT_EQ(std::to_string(lanes), asked) << "the lane path this run asked for";
+    }
 }
 
 TEST(EscapeGlyph, IsALetterForEachCountThatLeavesAndASpaceOtherwise)
@@ -98,6 +113,7 @@ TEST(RenderView, DrawsTheGlyphOfEachGridPointWhateverTheRowsLength)
 {
     // Rows are counted four, two and one columns at a time: every length
     // leaves another remainder, and each must give the point-by-point picture.
+    say_lane_path();
     const double x0 = -0.9, x1 = 0.35, y0 = -0.2, y1 = 0.74, cr = -0.8, ci = 0.156;
     for (const int cols : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 78, 79, 80}) {
         std::string expected;
@@ -119,6 +135,7 @@ TEST(RenderView, PlacesEachGridPointToTheLastBit)
     // one grid point of the program's 24 x 79 grid lands exactly on one of
     // them by the grid's formulas, and one ulp beyond it when the column's
     // or row's spacing, or its fraction of the view, is formed first.
+    say_lane_path();
     const struct {
         double x0, x1, y0, y1;
         int row, col;
@@ -134,6 +151,40 @@ TEST(RenderView, PlacesEachGridPointToTheLastBit)
         EXPECT_EQ(lines[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)], 'B')
             << "row " << c.row << ", column " << c.col << " of x " << c.x0 << ".." << c.x1 << ", y " << c.y0 << ".."
             << c.y1;
+    }
+}
+
+TEST(RenderView, CountsThePointsOnTheBoundInEveryLane)
+{
+    // Columns 0 to 75 go to the lanes four at a time and 76 and 77 as a pair
+    // where the CPU counts four lanes; 0 to 77 go in pairs where it counts
+    // two; 78 goes alone. With c = 0, (2, 0), (-2, 0), (0, 2) and (0, -2) lie
+    // on the bound and leave after one step ('B'): moved outwards by any
+    // amount they leave at once ('A'). One ulp further out they leave at once,
+    // and moved inwards by an ulp or more they no longer do. Each point lands
+    // exactly on a grid point in every column, the grid's spacing a power of
+    // two, so a lane whose x or y is moved either way by far less than a
+    // picture shows is seen.
+    say_lane_path();
+    const double out = 2 + 0x1p-51;
+    const struct {
+        double x, y;
+        char glyph;
+    } points[] = {
+        {2, 0, 'B'},   {-2, 0, 'B'},   {0, 2, 'B'},   {0, -2, 'B'},
+        {out, 0, 'A'}, {-out, 0, 'A'}, {0, out, 'A'}, {0, -out, 'A'},
+    };
+    const double spacing = 1.0 / 64;
+    for (const auto& point : points) {
+        for (int col = 0; col < 79; ++col) {
+            const int row = col % 24;
+            const double x0 = point.x - col * spacing, x1 = point.x + (78 - col) * spacing;
+            const double y0 = point.y - (23 - row) * spacing, y1 = point.y + row * spacing;
+            const std::vector<std::string> lines = lines_of(render(24, 79, x0, x1, y0, y1, 0, 0));
+            ASSERT_EQ(lines.size(), 24u);
+            EXPECT_EQ(lines[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)], point.glyph)
+                << "(" << point.x << ", " << point.y << ") in row " << row << ", column " << col;
+        }
     }
 }
 
