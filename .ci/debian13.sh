@@ -4,7 +4,7 @@
 # and those of the aarch64 and WebAssembly targets; in it, a clone of this
 # commit runs the README's run and test commands, the aarch64 suite (its pinned
 # clock under Debian 13's statically linked qemu-user) and the WebAssembly
-# suite with both browsers. The root is this run's own, and its mounts go
+# suite with all three browsers. The root is this run's own, and its mounts go
 # whatever happens.
 # Usage: .ci/debian13.sh
 set -euo pipefail
@@ -40,7 +40,8 @@ mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 packages=(cmake make g++ libgtest-dev faketime groff-base valgrind strace git ca-certificates tmux binutils
-    g++-aarch64-linux-gnu googletest qemu-user emscripten node-acorn nodejs chromium firefox-esr)
+    g++-aarch64-linux-gnu googletest qemu-user emscripten node-acorn nodejs chromium firefox-esr
+    libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)
 chroot "$root" bash -c 'apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@" >/tmp/install.log 2>&1 ||
     { tail -n 20 /tmp/install.log; exit 1; }' - "${packages[@]}"
 chroot "$root" sh -c 'echo "Debian $(cat /etc/debian_version): $(g++ --version | head -n 1), $(cmake --version | head -n 1), emscripten $(dpkg-query -W -f="\${Version}" emscripten), qemu-user $(dpkg-query -W -f="\${Version}" qemu-user)"'

@@ -37,13 +37,17 @@ need qemu-aarch64-static qemu-user-static
 need npm npm
 need chromium chromium
 need firefox-esr firefox-esr
+need WebKitWebDriver webkit2gtk-driver
+need Xvfb xvfb
 # The 32-bit Windows program runs under wine's 32-bit half, from the i386
 # architecture: dpkg --add-architecture i386 && apt-get update first.
 need_package wine32:i386
 stop_if_missing check_release.sh
 browser_test=$source_tree/web/browser-test
-[ -d "$browser_test/node_modules/puppeteer-core" ] ||
-    fail "check_release.sh needs puppeteer-core: npm ci --prefix web/browser-test"
+[ -d "$browser_test/node_modules/puppeteer-core" ] && [ -d "$browser_test/node_modules/selenium-webdriver" ] ||
+    fail "check_release.sh needs the browser tests' driver: npm ci --prefix web/browser-test"
+minibrowser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser 2>/dev/null | head -n 1)
+[ -n "$minibrowser" ] || fail "check_release.sh needs WebKit's MiniBrowser: the Debian package libwebkit2gtk-4.1-0"
 
 echo "== checksums"
 (cd "$out" && sha256sum --check --strict SHA256SUMS)
@@ -212,7 +216,7 @@ status=0
 expect_picture "the npm package, run once by npx" "$status" "$before" "$(date +%s)"
 unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_config_update_notifier
 
-echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium and Firefox"
+echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium, Firefox and WebKit"
 unzip -q "$out/$name-web.zip" -d "$work/web"
 page=$work/web/$name-web
 [ "$(ls "$page")" = "$(printf '%s\n' favicon.svg index.html julia-letters-plain.js julia-letters.js style.css)" ] ||
@@ -221,9 +225,9 @@ bytes=$(cat "$page"/* | wc -c)
 gzipped=$(cat "$page"/* | gzip -9 | wc -c)
 ((bytes < 48 * 1024)) || fail "the page's files take $bytes bytes, not under 48 KB"
 echo "the page's files: $bytes bytes, $gzipped gzipped"
-for browser in chromium firefox-esr; do
-    node "$browser_test/page_test.mjs" "${browser%-esr}" "$(command -v "$browser")" "$page/index.html" \
-        "$work/page-$browser.png" "$reference" || fail "the web page in $browser"
+for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
+    node "$browser_test/page_test.mjs" "${browser%%:*}" "${browser#*:}" "$page/index.html" \
+        "$work/page-${browser%%:*}.png" "$reference" || fail "the web page in ${browser%%:*}"
 done
 
 echo "== the source archive, built and tested with the README's commands"

@@ -1,36 +1,46 @@
-// Opens the web page in a real browser, headless, as its users open it, and
-// checks what they get, each time the picture of the second it was opened in,
-// byte for byte:
-// - from its folder (file://), and with a fresh picture on request;
-// - from a server on 127.0.0.1 that sends a strict Content-Security-Policy,
-//   with no error or warning in the console and no failed request;
-// - where WebAssembly is refused (a policy without 'wasm-unsafe-eval'),
-//   missing, or turned off in the browser: from the plain-JavaScript build;
-// - where its script is refused, or its program cannot load: one visible
-//   sentence, and no button;
-// - all 79 columns inside the visible box at widths from 320 to 2560 px,
-//   with classic scrollbars taking room, at 100 and 200 % zoom;
-// - its label right for seconds before 1970, past 2038 and in year 9999;
-// - the picture an image to assistive technology, named with its second; a
-//   button with a border in forced colours; a printout of the picture and
-//   its label only.
-// Saves a screenshot of the picture.
-// Usage: node page_test.mjs chromium|firefox BROWSER PAGE SCREENSHOT PICTURES...
-//   BROWSER     the browser's program
+// Opens the web page in a real browser, headless or on a display of its own,
+// as its users open it, and checks what they get, each picture byte for byte
+// the plain program's of its second:
+// - from its folder (file://), and from a server on 127.0.0.1 that sends a
+//   strict Content-Security-Policy, with nothing in the console and no failed
+//   request where the driver can tell;
+// - the picture of the second its load lasted, or of the second its address
+//   names (-1, 0, 2^31, 2^32, year 9999), on the WebAssembly path and on the
+//   plain-JavaScript one; its label and address always that second's, also
+//   while the clock ticks during a drawing;
+// - the previous and the next second, and now, from the buttons and the arrow
+//   keys (not from a field), each button with a focus ring; the address
+//   following without a step in the history, so Back leaves the page; an
+//   address edited by hand; the picture's text copied exactly, or selected
+//   where the clipboard is refused;
+// - bad addresses: the picture of now, one sentence, no exception, a page
+//   that still answers;
+// - WebAssembly refused at any step (compiling: a policy without
+//   'wasm-unsafe-eval'; instantiating, as WebKit refuses; missing; turned off
+//   in the browser): the plain-JavaScript build draws. Its script refused, or
+//   its program missing: one visible sentence, and no buttons;
+// - all 79 columns inside the visible box at widths from 320 to 2560 px, with
+//   classic scrollbars taking room, at 100 and 200 % zoom where the driver
+//   can zoom;
+// - in Chromium, the picture an image to assistive technology named with its
+//   second, a button with a border in forced colours, a printout of the
+//   picture and its label only.
+// Saves a screenshot of the picture. Says each check it leaves out, and why.
+// Usage: node page_test.mjs chromium|firefox|webkit BROWSER PAGE SCREENSHOT PICTURES...
+//   BROWSER     the browser's program (for WebKit, MiniBrowser)
 //   PAGE        the page's index.html
 //   SCREENSHOT  where the screenshot goes (PNG)
 //   PICTURES... a command that prints the picture of the seed appended to it
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { tmpdir } from "node:os";
 import { dirname, extname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { kinds, launch } from "./engines.mjs";
 
 const [kind, executablePath, pagePath, screenshot, ...pictures] = process.argv.slice(2);
-if (!["chromium", "firefox"].includes(kind) || !executablePath || !pagePath || !screenshot || !pictures.length) {
-  console.error("usage: node page_test.mjs chromium|firefox BROWSER PAGE SCREENSHOT PICTURES...");
+if (!kinds.includes(kind) || !executablePath || !pagePath || !screenshot || !pictures.length) {
+  console.error("usage: node page_test.mjs chromium|firefox|webkit BROWSER PAGE SCREENSHOT PICTURES...");
   process.exit(2);
 }
 for (const file of [executablePath, pagePath]) {
@@ -47,260 +57,423 @@ const check = (ok, what) => {
   console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
   if (!ok) failures.push(what);
 };
+const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const seed = (second) => ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
 const pictureOf = (second) =>
   execFileSync(pictures[0], [...pictures.slice(1), String(seed(second))], { encoding: "latin1" }).replace(/\r/g, "");
 // The seconds as the program's clock counts them: cut off toward zero.
 const now = () => Math.trunc(Date.now() / 1000);
+const utc = (second) => new Date(second * 1000).toISOString().replace("T", " ").replace(/\.000Z$/, " UTC");
+// The seconds a Date can show, either side of 1970.
+const limit = 8640000000000;
 
-// The page's folder over http, each path under a policy of its own; under
-// /broken/ the plain-JavaScript build is missing.
+// The page's folder over http, as /POLICY/SETUP/FILE: each policy a header
+// of its own; under "broken" the plain-JavaScript build is missing. SETUP
+// names a script of the test's own that index.html runs before the page's
+// script (the policies allow a script of the page's own origin): it changes
+// what the browser offers the page.
 const policies = {
   strict: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'",
   "no-wasm": "default-src 'self'; script-src 'self'",
   "no-script": "default-src 'self'; script-src 'none'",
   broken: "default-src 'self'; script-src 'self'",
 };
+const setups = {
+  as: "",
+  "wasm-missing": "delete globalThis.WebAssembly;",
+  // WebKit compiles a module that a policy refuses, and refuses it only when
+  // it is instantiated, at once or in the background.
+  "wasm-refused-late": `{
+    const refusal = () => new WebAssembly.CompileError("Refused to create a WebAssembly object because " +
+      "'unsafe-eval' or 'wasm-unsafe-eval' is not an allowed source of script in the Content Security Policy");
+    WebAssembly.Instance = function Instance() { throw refusal(); };
+    WebAssembly.instantiate = () => Promise.reject(refusal());
+  }`,
+  // A clock that moves 700 ms each time it is read: seconds tick during a drawing.
+  ticking: "{ const start = Date.now(); let reads = 0; Date.now = () => start + 700 * ++reads; }",
+  "before-1970": "Date.now = () => -1500;",
+};
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
                  ".svg": "image/svg+xml" };
 const server = createServer((request, response) => {
-  const [, policy, name] = /^\/([^/]+)\/([^/?]*)/.exec(request.url) || [];
+  const [, policy, setup, name] = /^\/([^/]+)\/([^/]+)\/([^/?#]*)/.exec(request.url) || [];
   const file = join(folder, name || "");
-  if (!(policy in policies) || !/^[\w.-]+$/.test(name || "") || !existsSync(file) ||
-      (policy === "broken" && name === "julia-letters-plain.js")) {
+  const known = policy in policies && setup in setups && /^[\w.-]+$/.test(name || "");
+  if (known && name === "setup.js") {
+    response.writeHead(200, { "Content-Type": "text/javascript" }).end(setups[setup]);
+    return;
+  }
+  if (!known || !existsSync(file) || (policy === "broken" && name === "julia-letters-plain.js")) {
     response.writeHead(404).end();
     return;
   }
+  let body = readFileSync(file);
+  if (name === "index.html" && setup !== "as") {
+    body = String(body).replace('<script src="julia-letters.js">', '<script src="setup.js"></script>$&');
+  }
   response.writeHead(200, { "Content-Type": types[extname(name)] || "application/octet-stream",
                             "Content-Security-Policy": policies[policy] });
-  response.end(readFileSync(file));
+  response.end(body);
 });
 await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
-const served = (policy) => `http://127.0.0.1:${server.address().port}/${policy}/index.html`;
+const served = (policy, setup = "as") => `http://127.0.0.1:${server.address().port}/${policy}/${setup}/index.html`;
 
-// A profile of the run's own, and none of the browser's own connections:
-// this machine's network is closed. Scrollbars as on a desktop with a
-// mouse: classic ones, that take room beside the page.
-const profiles = [];
-async function launch({ noWasm = false } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), "julia-page-test-"));
-  profiles.push(profile);
-  const options = { executablePath, headless: true, userDataDir: profile };
-  if (kind === "chromium") {
-    options.args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                    "--disable-component-update", "--disable-sync"];
-    options.ignoreDefaultArgs = ["--hide-scrollbars"];
-    // Chromium will not start as root with its sandbox; the page's users are not root.
-    if (process.getuid?.() === 0) options.args.push("--no-sandbox");
-    if (noWasm) options.args.push("--js-flags=--jitless");
-  } else {
-    options.browser = "firefox";
-    options.extraPrefsFirefox = { "network.proxy.type": 0, "app.update.enabled": false,
-                                  "widget.gtk.overlay-scrollbars.enabled": false, "ui.useOverlayScrollbars": 0 };
-    if (noWasm) options.extraPrefsFirefox["javascript.options.wasm"] = false;
-  }
-  return puppeteer.launch(options);
-}
-
-// watch(page): what the page says in its console, throws, and fails to load.
-function watch(page) {
-  const seen = { console: [], thrown: [], failed: [], urls: [] };
-  page.on("console", (message) => {
-    if (["error", "warn", "warning"].includes(message.type())) seen.console.push(message.text());
-  });
-  page.on("pageerror", (error) => seen.thrown.push(String(error)));
-  page.on("request", (request) => seen.urls.push(request.url()));
-  page.on("requestfailed", (request) => seen.failed.push(request.url()));
-  page.on("response", (response) => { if (response.status() >= 400) seen.failed.push(response.url()); });
-  return seen;
-}
-
-// open(page, url): loads the page and waits for its picture; the clock
-// seconds before and after the load bracket the second it drew.
-async function open(page, url) {
+// open(tab, url): loads the page and waits for its picture; the clock
+// seconds before and after the load bracket the second it drew. A fresh
+// load each time, not a move within the page.
+async function open(tab, url) {
+  await tab.goto("about:blank");
   const first = now();
-  await page.goto(url, { waitUntil: "load" });
-  await drawnOrNot(page);
+  await tab.goto(url);
+  await drawnOrNot(tab);
   return { first, last: now() };
 }
-// drawnOrNot(page): waits until the page has drawn its picture, and fails at
+// drawnOrNot(tab): waits until the page has drawn its picture, and fails at
 // once where it says it cannot.
-async function drawnOrNot(page) {
-  await page.waitForFunction(() => document.querySelector("#picture[data-second]") ||
-                                   document.querySelector("#cannot-draw").checkVisibility(), { timeout: 60000 });
-  if (!(await page.$("#picture[data-second]"))) throw new Error(`${page.url()}: the page says it cannot draw`);
+async function drawnOrNot(tab) {
+  await tab.until(() => Boolean(document.querySelector("#picture[data-second]") ||
+                                document.querySelector("#cannot-draw").checkVisibility()));
+  if (!(await tab.run(() => Boolean(document.querySelector("#picture[data-second]"))))) {
+    throw new Error(`${url(tab)}: the page says it cannot draw`);
+  }
 }
-const shown = (page) => page.$eval("#picture", (pre) => ({
-  text: pre.textContent, second: Number(pre.dataset.second), drawn: Number(pre.dataset.drawn),
-  label: pre.getAttribute("aria-label"), role: pre.getAttribute("role"),
-}));
-const visible = (page, selector) => page.$eval(selector, (element) => element.checkVisibility());
+const url = (tab) => tab.page?.url() || "the page";
+// What the page shows: the picture, its second and label, the address, the
+// sentence under it, and whether the plain-JavaScript build was loaded.
+const shown = (tab) => tab.run(() => {
+  const pre = document.querySelector("#picture");
+  const notice = document.querySelector("#notice");
+  return { text: pre.textContent, second: Number(pre.dataset.second), drawn: Number(pre.dataset.drawn),
+           label: pre.getAttribute("aria-label"), role: pre.getAttribute("role"),
+           when: document.querySelector("#when").textContent, hash: location.hash,
+           notice: notice.checkVisibility() ? notice.textContent : "",
+           plain: typeof juliaLettersPlain === "function" };
+});
+const visible = (tab, selector) => tab.run((selector) => document.querySelector(selector).checkVisibility(),
+                                           selector);
+// The picture, label and address of SECOND, and where WANTED the plain build.
+const names = (picture, second) => picture.second === second && picture.text === pictureOf(second) &&
+  picture.when.includes(`(second ${second})`) && picture.when.includes(utc(second)) &&
+  picture.label.includes(`(second ${second})`) && picture.hash === `#${second}`;
+const describe = (picture) => `second ${picture.second}, address ${picture.hash.slice(0, 40)}, "${picture.when}"`;
 
-// expectPicture(page, url, what): the page at url shows the picture of a
+// expectPicture(tab, url, what): the page at url shows the picture of a
 // second its load lasted, and names it; returns the picture.
-async function expectPicture(page, url, what) {
-  const { first, last } = await open(page, url);
-  const picture = await shown(page);
-  check(picture.second >= first && picture.second <= last && picture.text === pictureOf(picture.second),
-        `${what}: the picture of second ${picture.second}, a second the load lasted (${first} to ${last})`);
+async function expectPicture(tab, url, what) {
+  const { first, last } = await open(tab, url);
+  const picture = await shown(tab);
+  check(picture.second >= first && picture.second <= last && names(picture, picture.second),
+        `${what}: the picture of a second the load lasted (${first} to ${last}): ${describe(picture)}`);
   return picture;
 }
+// quiet(tab, what): nothing in the console, nothing thrown, no failed request.
+function quiet(tab, what, { policyErrors = false } = {}) {
+  if (!tab.seen) return leftOut(`${what}: the console`, "its driver cannot read it");
+  // Firefox reports a policy's refusal of WebAssembly as an error of the page's own.
+  const thrown = tab.seen.thrown.filter((error) => !(policyErrors && error.includes("Content-Security-Policy")));
+  const console = policyErrors ? [] : tab.seen.console;
+  const problems = [...console, ...thrown, ...tab.seen.failed.map((url) => "failed: " + url)];
+  check(problems.length === 0, `${what}: nothing in the console and no failed request: ${problems.join("; ")}`);
+}
+// redrawn(tab, before, act): does act and waits for the next drawing.
+async function redrawn(tab, act) {
+  const { drawn } = await shown(tab);
+  await act();
+  await tab.until((drawn) => Number(document.querySelector("#picture").dataset.drawn) > drawn, drawn);
+  return shown(tab);
+}
 
-let browser = await launch();
+let engine = await launch(kind, executablePath);
 try {
+  // From its folder: the picture, its label, the image's name, the buttons,
+  // the keys, the address, Back, the copy.
   {
-    const page = await browser.newPage();
-    const seen = watch(page);
-    await page.setViewport({ width: 1280, height: 900 });
-    const picture = await expectPicture(page, fileUrl, "from its folder");
-    check((await page.$eval("#when", (p) => p.textContent)).includes(`(second ${picture.second})`),
-          "the page names the second under the picture");
-    check(picture.role === "img" && picture.label.includes(`(second ${picture.second})`),
-          `the picture is an image named with its second: ${picture.label}`);
-    await (await page.$("main")).screenshot({ path: screenshot });
+    const tab = await engine.tab();
+    await tab.size(1280, 900);
+    const picture = await expectPicture(tab, fileUrl, "from its folder");
+    check(picture.role === "img" && picture.notice === "" && !picture.plain,
+          `the picture is an image named with its second, without a sentence under it: ${picture.label}`);
+    await tab.screenshot("main", screenshot);
 
-    // Another picture without a reload: the button draws this second's anew.
+    const stepped = await redrawn(tab, () => tab.click("#next"));
+    check(names(stepped, picture.second + 1), `the next-second button: ${describe(stepped)}`);
+    const back = await redrawn(tab, () => tab.click("#previous"));
+    check(names(back, picture.second), `the previous-second button: ${describe(back)}`);
+    await tab.run(() => document.activeElement.blur());
+    const right = await redrawn(tab, () => tab.key("ArrowRight"));
+    await redrawn(tab, () => tab.key("ArrowLeft"));
+    const left = await redrawn(tab, () => tab.key("ArrowLeft"));
+    check(names(right, picture.second + 1) && names(left, picture.second - 1),
+          `the arrow keys step a second on and back: ${describe(right)}; ${describe(left)}`);
     const before = now();
-    await page.click("#again");
-    await page.waitForFunction((drawn) => Number(document.querySelector("#picture").dataset.drawn) > drawn, {},
-                               picture.drawn);
-    const redrawn = await shown(page);
-    check(redrawn.second >= before && redrawn.second <= now() && redrawn.text === pictureOf(redrawn.second),
-          `the button draws the picture of its second, ${redrawn.second}`);
-    check(seen.console.length + seen.thrown.length === 0,
-          `from its folder, nothing in the console: ${[...seen.console, ...seen.thrown].join("; ")}`);
-    const outside = seen.urls.filter((url) => !url.startsWith(folderUrl));
-    check(outside.length === 0, `no request outside the page's folder: ${outside.join(" ")}`);
+    const current = await redrawn(tab, () => tab.click("#again"));
+    check(current.second >= before && current.second <= now() && names(current, current.second),
+          `the now button draws the picture of its second: ${describe(current)}`);
 
-    // The accessibility tree and forced colours through Chromium's protocol.
-    if (kind === "chromium") {
-      const tree = await page.accessibility.snapshot({ interestingOnly: true });
-      const images = [];
-      const walk = (node) => { if (node.role === "img" || node.role === "image") images.push(node.name); (node.children || []).forEach(walk); };
-      walk(tree);
-      check(images.some((name) => name.includes(`(second ${redrawn.second})`)),
-            `assistive technology sees an image named with its second: ${images.join(" | ")}`);
-      // puppeteer's own call does not know this feature; the protocol does.
-      const session = await page.createCDPSession();
-      await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
-      const border = await page.$eval("#again", (button) => {
-        const style = getComputedStyle(button);
-        return { width: parseFloat(style.borderTopWidth), style: style.borderTopStyle, color: style.borderTopColor };
-      });
-      check(border.width >= 1 && border.style === "solid" && !/rgba\(.*, 0\)$/.test(border.color) &&
-            border.color !== "transparent", `in forced colours the button has a border: ${JSON.stringify(border)}`);
-      await session.send("Emulation.setEmulatedMedia", { features: [] });
-      // Firefox's driver cannot emulate print; the stylesheet is the same.
-      await page.emulateMediaType("print");
-      const printed = [];
-      for (const selector of ["#picture", "#when", "h1", "#again", ".about"]) {
-        if (await visible(page, selector)) printed.push(selector);
-      }
-      check(printed.join(" ") === "#picture #when", `a printout shows the picture and its label only: ${printed}`);
-      await page.emulateMediaType(null);
+    // In a field the arrow keys are the field's.
+    await tab.run(() => {
+      const field = document.createElement("input");
+      field.id = "field";
+      document.querySelector("main").append(field);
+      field.focus();
+    });
+    await tab.key("ArrowLeft");
+    await tab.run(() => new Promise((done) => setTimeout(done, 200)));
+    check((await shown(tab)).second === current.second, "the arrow keys in a field leave the picture alone");
+    await tab.run(() => document.querySelector("#field").remove());
+
+    // Every button shows where the keyboard's focus is.
+    await tab.run(() => document.activeElement.blur());
+    const rings = [];
+    for (let button = 0; button < 4; ++button) {
+      await tab.key("Tab");
+      rings.push(await tab.run(() => {
+        const style = getComputedStyle(document.activeElement);
+        return `${document.activeElement.id}: ${style.outlineStyle} ${parseFloat(style.outlineWidth)}`;
+      }));
     }
-    await page.close();
+    check(rings.join(", ") === "previous: solid 2, again: solid 2, next: solid 2, copy: solid 2",
+          `each button has a visible focus ring: ${rings.join(", ")}`);
+
+    // An address edited by hand draws the second it names.
+    const edited = await redrawn(tab, () => tab.run(() => { location.hash = "#1797903812"; }));
+    check(names(edited, 1797903812), `an address edited by hand draws its second: ${describe(edited)}`);
+
+    // The copy: exactly the 24 lines the page hands the clipboard.
+    await tab.run(() => {
+      const clipboard = navigator.clipboard;
+      window.copied = [];
+      if (clipboard) {
+        const write = clipboard.writeText.bind(clipboard);
+        clipboard.writeText = (text) => { window.copied.push(text); return write(text); };
+      }
+    });
+    await tab.click("#copy");
+    await tab.until(() => document.querySelector("#notice").checkVisibility());
+    const copy = await tab.run(() => ({ copied: window.copied, notice: document.querySelector("#notice").textContent,
+                                        selected: getSelection().rangeCount ? getSelection().getRangeAt(0).toString() : "" }));
+    const text = pictureOf(1797903812);
+    if (copy.notice.includes("on the clipboard")) {
+      check(copy.copied.length === 1 && copy.copied[0] === text, "the copy hands the clipboard the picture's 24 lines exactly");
+      if (engine.can.readClipboard) {
+        const read = await tab.clipboard().catch((error) => `(${error.message})`);
+        check(read === text, `the clipboard holds the picture's 24 lines exactly: ${read.slice(0, 80)}`);
+      } else {
+        leftOut("reading the clipboard back", "its driver cannot");
+      }
+    } else {
+      check(copy.selected === text, `where the clipboard is refused, the picture is selected: ${copy.notice}`);
+    }
+    // Refused: the text selected, and the page says to copy it.
+    await tab.run(() => {
+      getSelection().removeAllRanges();
+      if (navigator.clipboard) navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+    });
+    const refused = await redrawn(tab, () => tab.click("#next"));
+    await tab.click("#copy");
+    await tab.until(() => /selected/.test(document.querySelector("#notice").textContent));
+    const selected = await tab.run(() => getSelection().getRangeAt(0).toString());
+    check(selected === pictureOf(refused.second), "where the clipboard is refused, the picture's text is selected exactly");
+    if (tab.seen) {
+      quiet(tab, "from its folder");
+      const outside = tab.seen.urls.filter((url) => !url.startsWith(folderUrl) && url !== "about:blank");
+      check(outside.length === 0, `no request outside the page's folder: ${outside.join(" ")}`);
+    } else {
+      leftOut("the console and the requests", "its driver cannot read them");
+    }
+    await tab.close();
+  }
+
+  // Each draw replaces the address: Back leaves the page.
+  {
+    const tab = await engine.tab();
+    await tab.goto("about:blank");
+    await tab.goto(fileUrl + "#0");
+    await drawnOrNot(tab);
+    for (const button of ["#next", "#next", "#again"]) await redrawn(tab, () => tab.click(button));
+    await tab.back();
+    const left = await tab.run(() => location.href);
+    check(left === "about:blank", `Back from the page, after three drawings, leaves it: ${left}`);
+    await tab.close();
+  }
+
+  // The menu of the accessibility tree, forced colours and print: Chromium's protocol.
+  if (engine.can.accessibility) {
+    const tab = await engine.tab();
+    const picture = await expectPicture(tab, fileUrl, "from its folder, for the accessibility tree");
+    const tree = await tab.page.accessibility.snapshot({ interestingOnly: true });
+    const images = [];
+    const walk = (node) => { if (node.role === "img" || node.role === "image") images.push(node.name); (node.children || []).forEach(walk); };
+    walk(tree);
+    check(images.some((name) => name.includes(`(second ${picture.second})`)),
+          `assistive technology sees an image named with its second: ${images.join(" | ")}`);
+    // puppeteer's own call does not know this feature; the protocol does.
+    const session = await tab.page.createCDPSession();
+    await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+    const border = await tab.run(() => {
+      const style = getComputedStyle(document.querySelector("#again"));
+      return { width: parseFloat(style.borderTopWidth), style: style.borderTopStyle, color: style.borderTopColor };
+    });
+    check(border.width >= 1 && border.style === "solid" && !/rgba\(.*, 0\)$/.test(border.color) &&
+          border.color !== "transparent", `in forced colours the button has a border: ${JSON.stringify(border)}`);
+    await session.send("Emulation.setEmulatedMedia", { features: [] });
+    await tab.page.emulateMediaType("print");
+    const printed = [];
+    for (const selector of ["#picture", "#when", "h1", "#again", ".about", "#notice"]) {
+      if (await visible(tab, selector)) printed.push(selector);
+    }
+    check(printed.join(" ") === "#picture #when", `a printout shows the picture and its label only: ${printed}`);
+    await tab.close();
+  } else {
+    leftOut("the accessibility tree, forced colours and print", "its driver emulates none of them");
   }
 
   {
-    const page = await browser.newPage();
-    const seen = watch(page);
-    await expectPicture(page, served("strict"), "over http with a strict policy");
-    const problems = [...seen.console, ...seen.thrown, ...seen.failed.map((url) => "failed: " + url)];
-    check(problems.length === 0, `with the strict policy, nothing in the console and no failed request: ${problems.join("; ")}`);
-    check(!seen.urls.some((url) => url.endsWith("/julia-letters-plain.js")),
-          "where WebAssembly runs, the plain-JavaScript build is not loaded");
-    await page.close();
+    const tab = await engine.tab();
+    await expectPicture(tab, served("strict"), "over http with a strict policy");
+    quiet(tab, "with the strict policy");
+    check(!(await shown(tab)).plain, "where WebAssembly runs, the plain-JavaScript build is not loaded");
+    await tab.close();
   }
 
-  // WebAssembly refused or missing: the plain-JavaScript build draws.
-  for (const [what, url, hide] of [["a policy that refuses to compile WebAssembly", served("no-wasm"), false],
-                                   ["no WebAssembly at all", served("strict"), true]]) {
-    const page = await browser.newPage();
-    const seen = watch(page);
-    if (hide) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-    await expectPicture(page, url, `with ${what}`);
-    // Firefox reports the policy's refusal as an error of the page's own.
-    const thrown = seen.thrown.filter((error) => !error.includes("Content-Security-Policy"));
-    check(thrown.length === 0 && seen.urls.some((url) => url.endsWith("/julia-letters-plain.js")),
-          `with ${what}, the plain-JavaScript build draws, and nothing is thrown: ${thrown.join("; ")}`);
-    check(await visible(page, "#again"), `with ${what}, the button is there`);
-    await page.close();
+  // WebAssembly refused, late or early, or missing: the plain-JavaScript build draws.
+  for (const [what, url] of [["a policy that refuses WebAssembly", served("no-wasm")],
+                             ["WebAssembly refused when it is instantiated", served("strict", "wasm-refused-late")],
+                             ["no WebAssembly at all", served("strict", "wasm-missing")]]) {
+    const tab = await engine.tab();
+    const picture = await expectPicture(tab, url, `with ${what}`);
+    quiet(tab, `with ${what}`, { policyErrors: url.includes("/no-wasm/") });
+    check(picture.plain && (await visible(tab, "#again")),
+          `with ${what}, the plain-JavaScript build draws, and the buttons are there`);
+    await tab.close();
   }
 
-  // Nothing can run: one sentence says so, and there is no button.
-  for (const [what, url, hide] of [["its script refused", served("no-script"), false],
-                                   ["its program missing", served("broken"), true]]) {
-    const page = await browser.newPage();
-    if (hide) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-    await page.goto(url, { waitUntil: "load" });
-    const message = what === "its script refused" ? "#no-script" : "#cannot-draw";
-    await page.waitForFunction((selector) => document.querySelector(selector).checkVisibility(), { timeout: 60000 },
-                               message);
-    check(await visible(page, message) && !(await visible(page, "#again")),
-          `with ${what}, the page says why it shows no picture, and shows no button`);
-    await page.close();
+  // Nothing can run: one sentence says so, and there are no buttons.
+  for (const [what, url, message] of [["its script refused", served("no-script"), "#no-script"],
+                                      ["its program missing", served("broken", "wasm-missing"), "#cannot-draw"]]) {
+    const tab = await engine.tab();
+    await tab.goto(url);
+    await tab.until((selector) => document.querySelector(selector).checkVisibility(), message);
+    check(await visible(tab, message) && !(await visible(tab, "#again")),
+          `with ${what}, the page says why it shows no picture, and shows no buttons`);
+    await tab.close();
   }
 
-  // Seconds the program's 32-bit clock wraps, or cuts toward zero.
-  for (const milliseconds of [-1500, 2 ** 31 * 1000 + 500, 253402300799000]) {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument((fixed) => { Date.now = () => fixed; }, milliseconds);
-    await page.goto(fileUrl, { waitUntil: "load" });
-    await drawnOrNot(page);
-    const picture = await shown(page);
-    const second = Math.trunc(milliseconds / 1000);
-    const label = await page.$eval("#when", (p) => p.textContent);
-    const utc = new Date(second * 1000).toISOString().replace("T", " ").replace(/\.000Z$/, " UTC");
-    check(picture.second === second && picture.text === pictureOf(second) && label.includes(utc),
-          `at ${milliseconds} ms: the picture and label of second ${second}, ${utc} (shown: ${picture.second}, "${label}")`);
-    await page.close();
+  // The clock ticks while the page draws: the label and the address name
+  // the picture's second. Before 1970 the second is cut toward zero.
+  for (const [what, setup, expected] of [["a clock that ticks during the drawing", "ticking", null],
+                                         ["the clock at -1.5 s", "before-1970", -1]]) {
+    const tab = await engine.tab();
+    await tab.goto(served("strict", setup));
+    await drawnOrNot(tab);
+    const picture = await shown(tab);
+    check(names(picture, picture.second) && (expected === null || picture.second === expected),
+          `with ${what}: the picture, label and address of one second: ${describe(picture)}`);
+    await tab.close();
+  }
+
+  // Addresses of seconds, on both paths, from the folder and under the policy.
+  await addresses(engine, "WebAssembly", [fileUrl, served("strict")]);
+  await addresses(engine, "plain JavaScript", [served("no-wasm")]);
+
+  // Bad addresses: the picture of now and one sentence; the page answers after.
+  {
+    const tab = await engine.tab();
+    const range = `from -${limit} to ${limit}`;
+    const bad = [["letters", "abc"], ["a sign alone", "-"], ["a fraction", "1.5"], ["an exponent", "1e9"],
+                 ["hexadecimal", "0x10"], ["a space before", "%2012"], ["a space after", "12%20"],
+                 ["a plus sign", "+12"], ["a broken escape", "%E0%A4%A"], ["past the last second", `${limit + 1}`],
+                 ["before the first second", `-${limit + 1}`], ["a megabyte of digits", "9".repeat(1000000)]];
+    for (const [what, fragment] of bad) {
+      const { first, last } = await open(tab, `${fileUrl}#${fragment}`);
+      const picture = await shown(tab);
+      const outside = /^-?\d+$/.test(fragment);
+      check(picture.second >= first && picture.second <= last && names(picture, picture.second) &&
+            picture.notice.includes("The address named no second") && (!outside || picture.notice.includes(range)),
+            `an address of ${what}: the picture of now and "${picture.notice}"`);
+      const next = await redrawn(tab, () => tab.click("#next"));
+      check(names(next, picture.second + 1) && next.notice === "", `after an address of ${what}, the page still draws`);
+    }
+    if (tab.seen) check(tab.seen.thrown.length === 0, `bad addresses throw nothing: ${tab.seen.thrown.join("; ")}`);
+    // The first and the last second the page can show are seconds.
+    for (const second of [-limit, limit]) {
+      await open(tab, `${fileUrl}#${second}`);
+      const picture = await shown(tab);
+      check(names(picture, second) && picture.notice === "", `the address of second ${second}: ${describe(picture)}`);
+    }
+    await tab.close();
   }
 
   // Every width, with classic scrollbars taking room: all 79 columns inside
   // the visible box. At 200 % zoom a window shows half as many CSS pixels,
   // each two device pixels wide.
   {
-    const page = await browser.newPage();
-    await page.goto(fileUrl, { waitUntil: "load" });
-    await drawnOrNot(page);
+    const tab = await engine.tab();
+    await open(tab, fileUrl);
     const widths = [320, 360, 375, 412, 480, 540, 600, 720, 768, 800, 1024, 1280, 1440, 1680, 1920, 2560];
-    for (const [zoom, list] of [[1, widths], [2, [640, 1024, 1280, 1920, 2560]]]) {
+    for (let width = 450; width <= 1026; width += 16) widths.push(width);
+    const zooms = [[1, widths.sort((a, b) => a - b)]];
+    if (engine.can.zoom) zooms.push([2, [640, 1024, 1280, 1920, 2560]]);
+    else leftOut("200 % zoom", "its driver cannot zoom");
+    for (const [zoom, list] of zooms) {
       for (const window of list) {
         const width = window / zoom;
-        await page.setViewport({ width, height: 300, deviceScaleFactor: zoom });
-        const box = await page.evaluate(() => {
+        const got = await tab.size(width, 300, zoom);
+        if (got !== width) {
+          leftOut(`${window} px`, `its window is ${got} px at the least`);
+          continue;
+        }
+        // What the next frame paints: the page has had its resize event.
+        const box = await tab.run(async () => {
+          await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));
           const pre = document.querySelector("#picture");
           const root = document.documentElement;
-          return { scrollbar: window.innerWidth - root.clientWidth, right: pre.getBoundingClientRect().right,
-                   visible: root.clientWidth, pageWidth: root.scrollWidth, scroll: pre.scrollWidth,
-                   client: pre.clientWidth, font: parseFloat(getComputedStyle(pre).fontSize) };
+          return { inner: window.innerWidth, scrollbar: window.innerWidth - root.clientWidth,
+                   right: pre.getBoundingClientRect().right, visible: root.clientWidth, pageWidth: root.scrollWidth,
+                   scroll: pre.scrollWidth, client: pre.clientWidth, font: parseFloat(getComputedStyle(pre).fontSize) };
         });
-        const where = `${window} px at ${zoom * 100} %`;
+        const where = `${window} px at ${zoom * 100} % (a page of ${box.inner} px)`;
         check(box.scrollbar > 0, `${where}: a vertical scrollbar takes ${box.scrollbar} px`);
         check(box.scroll <= box.client && box.right <= box.visible && box.pageWidth <= box.visible,
               `${where}: all 79 columns inside the visible box (${JSON.stringify(box)})`);
         if (width === 320) check(box.font >= 6, `${where}: letters of ${box.font} px, at least 6`);
       }
     }
-    await page.close();
+    await tab.close();
   }
-  await browser.close();
+  await engine.close();
 
   // WebAssembly turned off in the browser: the plain-JavaScript build draws.
-  browser = await launch({ noWasm: true });
+  engine = await launch(kind, executablePath, { noWasm: true });
   {
-    const page = await browser.newPage();
-    const seen = watch(page);
-    await expectPicture(page, served("strict"), "with WebAssembly turned off in the browser");
-    check(seen.thrown.length === 0 && seen.urls.some((url) => url.endsWith("/julia-letters-plain.js")),
-          `with WebAssembly turned off, the plain-JavaScript build draws: ${seen.thrown.join("; ")}`);
+    const tab = await engine.tab();
+    const picture = await expectPicture(tab, served("strict"), "with WebAssembly turned off in the browser");
+    check(picture.plain, "with WebAssembly turned off, the plain-JavaScript build draws");
+    quiet(tab, "with WebAssembly turned off");
+    await tab.close();
   }
+  await addresses(engine, "plain JavaScript, WebAssembly turned off,", [fileUrl]);
 } finally {
-  await browser.close();
+  await engine.close();
   server.close();
-  for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
 }
+
+// addresses(engine, path, pages): each page's address of a second draws
+// that second's picture on PATH.
+async function addresses(engine, path, pages) {
+  const tab = await engine.tab();
+  for (const page of pages) {
+    for (const second of [-1, 0, 2 ** 31, 2 ** 32, 253402300799]) {
+      await open(tab, `${page}#${second}`);
+      const picture = await shown(tab);
+      check(names(picture, second) && picture.plain === path.startsWith("plain") && picture.notice === "",
+            `${path}, ${page.startsWith("file:") ? "from its folder" : "over http"}: the address of second ${second} ` +
+            `draws its picture: ${describe(picture)}`);
+    }
+  }
+  await tab.close();
+}
+
 if (failures.length) {
   console.log(`${failures.length} failed`);
   process.exit(1);
