@@ -7,8 +7,10 @@
 # empty root, under the static emulator for a foreign CPU; each Windows zip
 # unpacked and its program run under wine; the npm package installed into an
 # empty prefix without a network and run as julia-letters, and run once by
-# npx; the web page unzipped and opened from its folder in headless Chromium
-# and Firefox; the source archive built and tested with the README's own
+# npx, and installed into an empty folder and run on pinned seconds under
+# each JavaScript runtime the README names (check_runtimes.sh); the web page
+# unzipped and opened from its folder and over http in Chromium, Firefox and
+# WebKit; the source archive built and tested with the README's own
 # commands. Every program run must print the picture of a second it ran in.
 # Needs root for dpkg and chroot.
 # Usage: scripts/check_release.sh OUT
@@ -35,6 +37,7 @@ need g++ g++
 need qemu-i386 qemu-user
 need qemu-aarch64-static qemu-user-static
 need npm npm
+need faketime faketime
 need chromium chromium
 need firefox-esr firefox-esr
 need WebKitWebDriver webkit2gtk-driver
@@ -215,6 +218,11 @@ status=0
     status=$?
 expect_picture "the npm package, run once by npx" "$status" "$before" "$(date +%s)"
 unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_config_update_notifier
+
+echo "== the npm package under Node.js 18, 20, 22 and the newest, Bun and Deno"
+"$source_tree/scripts/check_runtimes.sh" "$out/$name-node.tgz" "$reference" >"$work/runtimes.log" 2>&1 ||
+    { grep -v '^ok:' "$work/runtimes.log"; fail "the npm package under its runtimes"; }
+tail -n 1 "$work/runtimes.log"
 
 echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium, Firefox and WebKit"
 unzip -q "$out/$name-web.zip" -d "$work/web"

@@ -152,7 +152,7 @@ webassembly() {
     # build where Node.js runs no WebAssembly.
     cp "$build/julia-letters.js" "$build/julia-letters-wasm.js" "$build/julia-letters-plain.js" "$package/"
     cp "$source/README.md" "$source/LICENSE" "$package/"
-    # The lowest Node.js the release is tested on is 20.
+    # The lowest Node.js the release is checked on is 18 (scripts/check_runtimes.sh).
     cat >"$package/package.json" <<PACKAGE
 {
   "name": "julia-letters",
@@ -161,7 +161,7 @@ webassembly() {
   "license": "MIT",
   "bin": { "julia-letters": "julia-letters.js" },
   "files": ["julia-letters.js", "julia-letters-wasm.js", "julia-letters-plain.js"],
-  "engines": { "node": ">=20" },
+  "engines": { "node": ">=18" },
   "keywords": ["julia-set", "fractal", "ascii-art", "terminal"]
 }
 PACKAGE

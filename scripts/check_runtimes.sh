@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The npm package under every JavaScript runtime the README names, as its
+# users get it: the package file installed by npm into an empty folder, and
+# its command run by Node.js 18 (the line Debian 12 ships), 20, 22 and the
+# newest, Bun and Deno, each as npm serves it (runtimes/package-lock.json
+# holds their versions and hashes), and again with --jitless where the
+# runtime has it. Each run on pinned seconds must exit with status 0, write
+# nothing else to standard error and print the picture of that second.
+# Usage: scripts/check_runtimes.sh PACKAGE.tgz PICTURES...
+#   PICTURES...  a command that prints the picture of the seed appended to it
+set -euo pipefail
+usage() {
+    echo "usage: check_runtimes.sh PACKAGE.tgz PICTURES..." >&2
+    exit 2
+}
+[ $# -ge 2 ] || usage
+package=$(realpath -e "$1" 2>/dev/null) || { echo "no package $1" >&2; exit 2; }
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/need.sh"
+need npm npm
+need faketime faketime
+stop_if_missing check_runtimes.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== the runtimes, as their lock file has them"
+mkdir "$work/runtimes"
+cp "$here/runtimes/package.json" "$here/runtimes/package-lock.json" "$work/runtimes/"
+npm ci --prefix "$work/runtimes" --no-audit --no-fund --ignore-scripts >"$work/runtimes.log" 2>&1 ||
+    { tail -n 20 "$work/runtimes.log"; echo "the runtimes did not install"; exit 1; }
+modules=$work/runtimes/node_modules
+
+echo "== the package, installed into an empty folder"
+mkdir "$work/folder"
+(cd "$work/folder" && npm install --offline --no-audit --no-fund "$package") >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; echo "npm could not install $package"; exit 1; }
+command=$work/folder/node_modules/.bin/julia-letters
+[ -x "$command" ] || { echo "the package installs no command julia-letters"; exit 1; }
+
+# The runtimes, each a command line that runs a script: NAME|COMMAND...
+runtimes=()
+for version in 18 20 22 26; do
+    node=$modules/node$version/bin/node
+    runtimes+=("Node.js $("$node" --version)|$node" "Node.js $("$node" --version) --jitless|$node --jitless")
+done
+bun=$modules/@oven/bun-linux-x64/bin/bun
+deno=$modules/@deno/linux-x64-glibc/deno
+runtimes+=("Bun $("$bun" --version)|$bun")
+echo "Bun has no --jitless: it runs once, as it is"
+runtimes+=("Deno $("$deno" --version | head -n 1 | cut -d ' ' -f 2)|$deno run --allow-all"
+           "Deno $("$deno" --version | head -n 1 | cut -d ' ' -f 2) --jitless|$deno run --allow-all --v8-flags=--jitless")
+
+# The pinned seconds: the first of 1970, one past the 32-bit time_t's last,
+# one past 2^32.
+seconds=("1970-01-01 00:00:00" "2038-01-19 03:14:09" "2106-02-07 06:28:18")
+failures=0
+runs=0
+for runtime in "${runtimes[@]}"; do
+    name=${runtime%%|*}
+    read -ra line <<<"${runtime#*|}"
+    for when in "${seconds[@]}"; do
+        second=$(TZ=UTC0 date -d "$when" +%s)
+        runs=$((runs + 1))
+        status=0
+        (cd "$work/folder" && bash "$here/../tests/support/pinned_clock.sh" "$when" "${line[@]}" "$command") \
+            </dev/null >"$work/out" 2>"$work/err" || status=$?
+        # Node.js's own word that --jitless turns WebAssembly off.
+        sed -i '/^Warning: disabling flag --expose_wasm due to conflicting flags$/d' "$work/err"
+        "$@" "$((second % 2 ** 32))" | tr -d '\r' >"$work/expected"
+        if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$work/expected"; then
+            echo "FAIL: $name at $when UTC: status $status, $(wc -c <"$work/out") bytes, not the picture of" \
+                "second $second; standard error: $(head -c 300 "$work/err")"
+            failures=$((failures + 1))
+        else
+            echo "ok: $name at $when UTC: the picture of second $second"
+        fi
+    done
+done
+echo "$((runs - failures)) passed, $failures failed"
+((failures == 0))
