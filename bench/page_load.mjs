@@ -1,9 +1,12 @@
 // The web page's load against the same page holding a picture as static
-// text, in headless Chromium and Firefox: the time from navigation start to
-// the picture on the page and to the Largest Contentful Paint, the median of
+// text, in headless Chromium and Firefox and in WebKit: the time from
+// navigation start to the picture on the page and to the Largest Contentful
+// Paint (in WebKit, which reports no LCP, the first contentful paint, and no
+// time to the picture, which its driver cannot watch for), the median of
 // LOADS loads of each, the two pages alternating in one sitting; the page as
-// it is (WebAssembly) and, in Chromium, with WebAssembly refused by its
-// policy (the plain-JavaScript build). Both are served from 127.0.0.1.
+// it is (WebAssembly), with an address that names a second, and, in
+// Chromium, with WebAssembly refused by its policy (the plain-JavaScript
+// build). Both are served from 127.0.0.1.
 // Usage: node bench/page_load.mjs [PAGE] [LOADS]
 //   PAGE   the page's index.html (default build-wasm/web/index.html)
 import { createRequire } from "node:module";
@@ -16,8 +19,10 @@ import { execFileSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 
 const here = dirname(fileURLToPath(import.meta.url));
-// puppeteer-core is the browser tests' (npm ci --prefix web/browser-test).
+// puppeteer-core is the browser tests' (npm ci --prefix web/browser-test),
+// and so are their engines, WebKit's among them.
 const puppeteer = createRequire(join(here, "../web/browser-test/package.json"))("puppeteer-core");
+const engines = await import(join(here, "../web/browser-test/engines.mjs"));
 const page = resolve(process.argv[2] ?? "build-wasm/web/index.html");
 const loads = Number(process.argv[3] ?? 20);
 const folder = dirname(page);
@@ -82,6 +87,20 @@ async function load(browser, address) {
   return times;
 }
 
+// One load in WebKit: milliseconds from navigation start to the first
+// contentful paint, which WebKit's paint timing keeps for the page to read.
+async function loadInWebKit(engine, address) {
+  const tab = await engine.tab();
+  await tab.goto(address);
+  const fcp = await tab.run(async () => {
+    await new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 50)));
+    const entry = performance.getEntriesByType("paint").find((paint) => paint.name === "first-contentful-paint");
+    return entry ? entry.startTime : null;
+  });
+  await tab.close();
+  return { fcp };
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[sorted.length >> 1];
@@ -105,22 +124,35 @@ try {
   }
   await browser.close();
 
-  for (const kind of ["chromium", "firefox"]) {
-    browser = await launch(kind);
-    const paths = kind === "chromium" ? ["wasm", "plain"] : ["wasm"];
-    for (const policy of paths) {
+  const minibrowser = readdirSync("/usr/lib").map((folder) => join("/usr/lib", folder, "webkit2gtk-4.1/MiniBrowser"))
+    .find((file) => { try { return statSync(file).isFile(); } catch (missing) { return false; } });
+  for (const kind of ["chromium", "firefox", "webkit"]) {
+    if (kind === "webkit" && !minibrowser) {
+      console.log("webkit: no MiniBrowser (Debian: libwebkit2gtk-4.1-0)");
+      continue;
+    }
+    browser = kind === "webkit" ? await engines.launch("webkit", minibrowser) : await launch(kind);
+    const measure = kind === "webkit" ? loadInWebKit : load;
+    const paths = kind === "chromium" ? ["wasm", "wasm#1797903812", "plain"] : ["wasm", "wasm#1797903812"];
+    for (const path of paths) {
+      const [policy, fragment = ""] = path.split("#");
       const runs = { page: [], text: [] };
       for (let i = 0; i < loads; ++i) {
-        runs.page.push(await load(browser, url(policy, "index.html")));
-        runs.text.push(await load(browser, url(policy, "static.html")));
+        runs.page.push(await measure(browser, url(policy, "index.html") + (fragment && "#" + fragment)));
+        runs.text.push(await measure(browser, url(policy, "static.html")));
       }
       const row = (name, key) => {
         const pageTime = median(runs.page.map((r) => r[key]));
         const textTime = median(runs.text.map((r) => r[key]));
         return `  ${name.padEnd(24)} ${pageTime.toFixed(1).padStart(7)} ms  ${textTime.toFixed(1).padStart(7)} ms  ${(pageTime / textTime).toFixed(2)}`;
       };
-      const path = policy === "wasm" ? "WebAssembly" : "plain JavaScript (WebAssembly refused)";
-      console.log(`${kind}, ${path}: medians of ${loads} loads, the page / the page as static text`);
+      const what = policy === "wasm" ? "WebAssembly" : "plain JavaScript (WebAssembly refused)";
+      console.log(`${kind}, ${what}${fragment && ", the address of second " + fragment}: ` +
+                  `medians of ${loads} loads, the page / the page as static text`);
+      if (kind === "webkit") {
+        console.log(row("first contentful paint", "fcp"));
+        continue;
+      }
       console.log(row("to the picture", "picture"));
       if (runs.page.every((r) => typeof r.lcp === "number")) console.log(row("Largest Contentful Paint", "lcp"));
       else console.log("  Largest Contentful Paint: not reported by this browser");

@@ -52,6 +52,11 @@ expect "usage:" "$hosted" unpinned node many -- "$plain" "$plain"
 expect "no program" "$hosted" unpinned node 1920 -- "$plain" "$work/nowhere"
 expect "printed 0 bytes" "$hosted" unpinned node 1920 -- "$plain" "$work/silent"
 
+runtimes=$here/../../scripts/check_runtimes.sh
+expect "usage:" "$runtimes"
+expect "usage:" "$runtimes" "$work/silent"
+expect "no package" "$runtimes" "$work/nowhere.tgz" "$plain"
+
 if [ $# -ge 4 ]; then
     memcheck=$here/../program/valgrind_memcheck_test.sh
     valgrind=$2 clean=$3 uninitialised=$4 undecodable=${5:-}

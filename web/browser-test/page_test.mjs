@@ -430,13 +430,17 @@ try {
           const root = document.documentElement;
           return { inner: window.innerWidth, scrollbar: window.innerWidth - root.clientWidth,
                    right: pre.getBoundingClientRect().right, visible: root.clientWidth, pageWidth: root.scrollWidth,
-                   scroll: pre.scrollWidth, client: pre.clientWidth, font: parseFloat(getComputedStyle(pre).fontSize) };
+                   scroll: pre.scrollWidth, client: pre.clientWidth, font: parseFloat(getComputedStyle(pre).fontSize),
+                   fitted: pre.style.fontSize };
         });
         const where = `${window} px at ${zoom * 100} % (a page of ${box.inner} px)`;
         check(box.scrollbar > 0, `${where}: a vertical scrollbar takes ${box.scrollbar} px`);
         check(box.scroll <= box.client && box.right <= box.visible && box.pageWidth <= box.visible,
               `${where}: all 79 columns inside the visible box (${JSON.stringify(box)})`);
         if (width === 320) check(box.font >= 6, `${where}: letters of ${box.font} px, at least 6`);
+        // Glyphs 0.6 em wide fit by the stylesheet alone; WebKit rounds
+        // their advances, and the script shrinks the letters to fit.
+        if (kind !== "webkit") check(box.fitted === "", `${where}: the stylesheet's size fits by itself`);
       }
     }
     await tab.close();
