@@ -185,119 +185,14 @@ async function redrawn(tab, act) {
 
 let engine = await launch(kind, executablePath);
 try {
-  // From its folder: the picture, its label, the image's name, the buttons,
-  // the keys, the address, Back, the copy.
-  {
-    const tab = await engine.tab();
-    await tab.size(1280, 900);
-    const picture = await expectPicture(tab, fileUrl, "from its folder");
-    check(picture.role === "img" && picture.notice === "" && !picture.plain,
-          `the picture is an image named with its second, without a sentence under it: ${picture.label}`);
-    await tab.screenshot("main", screenshot);
+  // The picture, its label, the buttons, the keys, the address, the copy and
+  // Back, from its folder, under the strict policy, and on the plain path.
+  await interactions(engine, fileUrl, "from its folder", { screenshot });
+  await interactions(engine, served("strict"), "under the strict policy");
+  await interactions(engine, served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
+                     { plain: true, policyErrors: true });
 
-    const stepped = await redrawn(tab, () => tab.click("#next"));
-    check(names(stepped, picture.second + 1), `the next-second button: ${describe(stepped)}`);
-    const back = await redrawn(tab, () => tab.click("#previous"));
-    check(names(back, picture.second), `the previous-second button: ${describe(back)}`);
-    await tab.run(() => document.activeElement.blur());
-    const right = await redrawn(tab, () => tab.key("ArrowRight"));
-    await redrawn(tab, () => tab.key("ArrowLeft"));
-    const left = await redrawn(tab, () => tab.key("ArrowLeft"));
-    check(names(right, picture.second + 1) && names(left, picture.second - 1),
-          `the arrow keys step a second on and back: ${describe(right)}; ${describe(left)}`);
-    const before = now();
-    const current = await redrawn(tab, () => tab.click("#again"));
-    check(current.second >= before && current.second <= now() && names(current, current.second),
-          `the now button draws the picture of its second: ${describe(current)}`);
-
-    // In a field the arrow keys are the field's.
-    await tab.run(() => {
-      const field = document.createElement("input");
-      field.id = "field";
-      document.querySelector("main").append(field);
-      field.focus();
-    });
-    await tab.key("ArrowLeft");
-    await tab.run(() => new Promise((done) => setTimeout(done, 200)));
-    check((await shown(tab)).second === current.second, "the arrow keys in a field leave the picture alone");
-    await tab.run(() => document.querySelector("#field").remove());
-
-    // Every button shows where the keyboard's focus is.
-    await tab.run(() => document.activeElement.blur());
-    const rings = [];
-    for (let button = 0; button < 4; ++button) {
-      await tab.key("Tab");
-      rings.push(await tab.run(() => {
-        const style = getComputedStyle(document.activeElement);
-        return `${document.activeElement.id}: ${style.outlineStyle} ${parseFloat(style.outlineWidth)}`;
-      }));
-    }
-    check(rings.join(", ") === "previous: solid 2, again: solid 2, next: solid 2, copy: solid 2",
-          `each button has a visible focus ring: ${rings.join(", ")}`);
-
-    // An address edited by hand draws the second it names.
-    const edited = await redrawn(tab, () => tab.run(() => { location.hash = "#1797903812"; }));
-    check(names(edited, 1797903812), `an address edited by hand draws its second: ${describe(edited)}`);
-
-    // The copy: exactly the 24 lines the page hands the clipboard.
-    await tab.run(() => {
-      const clipboard = navigator.clipboard;
-      window.copied = [];
-      if (clipboard) {
-        const write = clipboard.writeText.bind(clipboard);
-        clipboard.writeText = (text) => { window.copied.push(text); return write(text); };
-      }
-    });
-    await tab.click("#copy");
-    await tab.until(() => document.querySelector("#notice").checkVisibility());
-    const copy = await tab.run(() => ({ copied: window.copied, notice: document.querySelector("#notice").textContent,
-                                        selected: getSelection().rangeCount ? getSelection().getRangeAt(0).toString() : "" }));
-    const text = pictureOf(1797903812);
-    if (copy.notice.includes("on the clipboard")) {
-      check(copy.copied.length === 1 && copy.copied[0] === text, "the copy hands the clipboard the picture's 24 lines exactly");
-      if (engine.can.readClipboard) {
-        const read = await tab.clipboard().catch((error) => `(${error.message})`);
-        check(read === text, `the clipboard holds the picture's 24 lines exactly: ${read.slice(0, 80)}`);
-      } else {
-        leftOut("reading the clipboard back", "its driver cannot");
-      }
-    } else {
-      check(copy.selected === text, `where the clipboard is refused, the picture is selected: ${copy.notice}`);
-    }
-    // Refused: the text selected, and the page says to copy it.
-    await tab.run(() => {
-      getSelection().removeAllRanges();
-      if (navigator.clipboard) navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
-    });
-    const refused = await redrawn(tab, () => tab.click("#next"));
-    await tab.click("#copy");
-    await tab.until(() => /selected/.test(document.querySelector("#notice").textContent));
-    const selected = await tab.run(() => getSelection().getRangeAt(0).toString());
-    check(selected === pictureOf(refused.second), "where the clipboard is refused, the picture's text is selected exactly");
-    if (tab.seen) {
-      quiet(tab, "from its folder");
-      const outside = tab.seen.urls.filter((url) => !url.startsWith(folderUrl) && url !== "about:blank");
-      check(outside.length === 0, `no request outside the page's folder: ${outside.join(" ")}`);
-    } else {
-      leftOut("the console and the requests", "its driver cannot read them");
-    }
-    await tab.close();
-  }
-
-  // Each draw replaces the address: Back leaves the page.
-  {
-    const tab = await engine.tab();
-    await tab.goto("about:blank");
-    await tab.goto(fileUrl + "#0");
-    await drawnOrNot(tab);
-    for (const button of ["#next", "#next", "#again"]) await redrawn(tab, () => tab.click(button));
-    await tab.back();
-    const left = await tab.run(() => location.href);
-    check(left === "about:blank", `Back from the page, after three drawings, leaves it: ${left}`);
-    await tab.close();
-  }
-
-  // The menu of the accessibility tree, forced colours and print: Chromium's protocol.
+  // The accessibility tree, forced colours and print: Chromium's protocol.
   if (engine.can.accessibility) {
     const tab = await engine.tab();
     const picture = await expectPicture(tab, fileUrl, "from its folder, for the accessibility tree");
@@ -376,8 +271,9 @@ try {
   await addresses(engine, "WebAssembly", [fileUrl, served("strict")]);
   await addresses(engine, "plain JavaScript", [served("no-wasm")]);
 
-  // Bad addresses: the picture of now and one sentence; the page answers after.
-  {
+  // Bad addresses: the picture of now and one sentence; the page answers
+  // after. From the folder, and on the plain path.
+  for (const [page, where] of [[fileUrl, "from its folder"], [served("no-wasm"), "on the plain path"]]) {
     const tab = await engine.tab();
     const range = `from -${limit} to ${limit}`;
     const bad = [["letters", "abc"], ["a sign alone", "-"], ["a fraction", "1.5"], ["an exponent", "1e9"],
@@ -385,21 +281,23 @@ try {
                  ["a plus sign", "+12"], ["a broken escape", "%E0%A4%A"], ["past the last second", `${limit + 1}`],
                  ["before the first second", `-${limit + 1}`], ["a megabyte of digits", "9".repeat(1000000)]];
     for (const [what, fragment] of bad) {
-      const { first, last } = await open(tab, `${fileUrl}#${fragment}`);
+      const { first, last } = await open(tab, `${page}#${fragment}`);
       const picture = await shown(tab);
       const outside = /^-?\d+$/.test(fragment);
       check(picture.second >= first && picture.second <= last && names(picture, picture.second) &&
             picture.notice.includes("The address named no second") && (!outside || picture.notice.includes(range)),
-            `an address of ${what}: the picture of now and "${picture.notice}"`);
+            `${where}, an address of ${what}: the picture of now and "${picture.notice}"`);
       const next = await redrawn(tab, () => tab.click("#next"));
-      check(names(next, picture.second + 1) && next.notice === "", `after an address of ${what}, the page still draws`);
+      check(names(next, picture.second + 1) && next.notice === "", `${where}, after an address of ${what}, the page still draws`);
     }
-    if (tab.seen) check(tab.seen.thrown.length === 0, `bad addresses throw nothing: ${tab.seen.thrown.join("; ")}`);
+    // Firefox reports the policy's refusal of WebAssembly as an error of the page's own.
+    const thrown = tab.seen?.thrown.filter((error) => !error.includes("Content-Security-Policy"));
+    if (thrown) check(thrown.length === 0, `${where}, bad addresses throw nothing: ${thrown.join("; ")}`);
     // The first and the last second the page can show are seconds.
     for (const second of [-limit, limit]) {
-      await open(tab, `${fileUrl}#${second}`);
+      await open(tab, `${page}#${second}`);
       const picture = await shown(tab);
-      check(names(picture, second) && picture.notice === "", `the address of second ${second}: ${describe(picture)}`);
+      check(names(picture, second) && picture.notice === "", `${where}, the address of second ${second}: ${describe(picture)}`);
     }
     await tab.close();
   }
@@ -460,6 +358,123 @@ try {
 } finally {
   await engine.close();
   server.close();
+}
+
+// interactions(engine, page, where, options): the page's picture and label,
+// its buttons, keys, focus rings and address, an address edited by hand, the
+// copy, and Back, on the path PLAIN says.
+async function interactions(engine, page, where, { plain = false, policyErrors = false, screenshot = null } = {}) {
+  {
+    const tab = await engine.tab();
+    await tab.size(1280, 900);
+    const picture = await expectPicture(tab, page, where);
+    check(picture.role === "img" && picture.notice === "" && picture.plain === plain,
+          `${where}: the picture is an image named with its second, without a sentence under it: ${picture.label}`);
+    if (screenshot) await tab.screenshot("main", screenshot);
+
+    const stepped = await redrawn(tab, () => tab.click("#next"));
+    check(names(stepped, picture.second + 1), `${where}: the next-second button: ${describe(stepped)}`);
+    const back = await redrawn(tab, () => tab.click("#previous"));
+    check(names(back, picture.second), `${where}: the previous-second button: ${describe(back)}`);
+    await tab.run(() => document.activeElement.blur());
+    const right = await redrawn(tab, () => tab.key("ArrowRight"));
+    await redrawn(tab, () => tab.key("ArrowLeft"));
+    const left = await redrawn(tab, () => tab.key("ArrowLeft"));
+    check(names(right, picture.second + 1) && names(left, picture.second - 1),
+          `${where}: the arrow keys step a second on and back: ${describe(right)}; ${describe(left)}`);
+    const before = now();
+    const current = await redrawn(tab, () => tab.click("#again"));
+    check(current.second >= before && current.second <= now() && names(current, current.second),
+          `${where}: the now button draws the picture of its second: ${describe(current)}`);
+
+    // In a field the arrow keys are the field's.
+    await tab.run(() => {
+      const field = document.createElement("input");
+      field.id = "field";
+      document.querySelector("main").append(field);
+      field.focus();
+    });
+    await tab.key("ArrowLeft");
+    await tab.run(() => new Promise((done) => setTimeout(done, 200)));
+    check((await shown(tab)).second === current.second, `${where}: the arrow keys in a field leave the picture alone`);
+    await tab.run(() => document.querySelector("#field").remove());
+
+    // Every button shows where the keyboard's focus is.
+    await tab.run(() => document.activeElement.blur());
+    const rings = [];
+    for (let button = 0; button < 4; ++button) {
+      await tab.key("Tab");
+      rings.push(await tab.run(() => {
+        const style = getComputedStyle(document.activeElement);
+        return `${document.activeElement.id}: ${style.outlineStyle} ${parseFloat(style.outlineWidth)}`;
+      }));
+    }
+    check(rings.join(", ") === "previous: solid 2, again: solid 2, next: solid 2, copy: solid 2",
+          `${where}: each button has a visible focus ring: ${rings.join(", ")}`);
+
+    // An address edited by hand draws the second it names.
+    const edited = await redrawn(tab, () => tab.run(() => { location.hash = "#1797903812"; }));
+    check(names(edited, 1797903812), `${where}: an address edited by hand draws its second: ${describe(edited)}`);
+
+    // The copy: exactly the 24 lines the page hands the clipboard.
+    await tab.run(() => {
+      const clipboard = navigator.clipboard;
+      window.copied = [];
+      if (clipboard) {
+        const write = clipboard.writeText.bind(clipboard);
+        clipboard.writeText = (text) => { window.copied.push(text); return write(text); };
+      }
+    });
+    await tab.click("#copy");
+    await tab.until(() => document.querySelector("#notice").checkVisibility());
+    const copy = await tab.run(() => ({ copied: window.copied, notice: document.querySelector("#notice").textContent,
+                                        selected: getSelection().rangeCount ? getSelection().getRangeAt(0).toString() : "" }));
+    const text = pictureOf(1797903812);
+    if (copy.notice.includes("on the clipboard")) {
+      check(copy.copied.length === 1 && copy.copied[0] === text, `${where}: the copy hands the clipboard the picture's 24 lines exactly`);
+      if (engine.can.readClipboard) {
+        const read = await tab.clipboard().catch((error) => `(${error.message})`);
+        check(read === text, `${where}: the clipboard holds the picture's 24 lines exactly: ${read.slice(0, 80)}`);
+      } else {
+        leftOut(`${where}: reading the clipboard back`, "its driver cannot");
+      }
+    } else {
+      check(copy.selected === text, `${where}: where the clipboard is refused, the picture is selected: ${copy.notice}`);
+    }
+    // Refused: the text selected, and the page says to copy it.
+    await tab.run(() => {
+      getSelection().removeAllRanges();
+      if (navigator.clipboard) navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+    });
+    const refused = await redrawn(tab, () => tab.click("#next"));
+    await tab.click("#copy");
+    await tab.until(() => /selected/.test(document.querySelector("#notice").textContent));
+    const selected = await tab.run(() => getSelection().getRangeAt(0).toString());
+    check(selected === pictureOf(refused.second), `${where}: where the clipboard is refused, the picture's text is selected exactly`);
+    if (tab.seen) {
+      quiet(tab, where, { policyErrors });
+      const outside = tab.seen.urls.filter((url) => !url.startsWith(page.slice(0, page.lastIndexOf("/") + 1)) &&
+                                                   url !== "about:blank");
+      check(outside.length === 0, `${where}: no request outside the page's folder: ${outside.join(" ")}`);
+    } else {
+      leftOut(`${where}: the console and the requests`, "its driver cannot read them");
+    }
+    await tab.close();
+  }
+
+  // Each draw replaces the address: Back leaves the page.
+  {
+    const tab = await engine.tab();
+    await tab.goto("about:blank");
+    await tab.goto(page + "#0");
+    await drawnOrNot(tab);
+    for (const button of ["#next", "#next", "#again"]) await redrawn(tab, () => tab.click(button));
+    await tab.back();
+    const left = await tab.run(() => location.href);
+    check(left === "about:blank", `${where}: Back from the page, after three drawings, leaves it: ${left}`);
+    await tab.close();
+  }
+
 }
 
 // addresses(engine, path, pages): each page's address of a second draws
