@@ -145,6 +145,9 @@ async function launchWebKit(executablePath, { noWasm }) {
   mkdirSync(join(home, "gtk-3.0"));
   writeFileSync(join(home, "gtk-3.0", "settings.ini"), "[Settings]\ngtk-overlay-scrolling=false\n");
   const children = [];
+  // The display and the driver end with the run, also one that is stopped.
+  process.on("exit", () => children.forEach((child) => child.kill()));
+  for (const signal of ["SIGINT", "SIGTERM"]) process.once(signal, () => process.exit(1));
   // Xvfb picks a free display itself and writes its number.
   const display = await new Promise((resolve, reject) => {
     const child = spawn(xvfb, ["-displayfd", "1", "-screen", "0", `${screen.width}x${screen.height}x24`, "-nolisten", "tcp"],
