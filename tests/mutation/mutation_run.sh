@@ -106,8 +106,9 @@ build_and_test() {
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
     # The release scripts' own case, and the checks of the test scripts,
-    # have nothing to do with the program's source.
-    ctest --test-dir "$build" -j "$jobs" --timeout 300 \
+    # have nothing to do with the program's source. A fault needs one
+    # failure: the browser tests stop at their first.
+    JULIA_PAGE_TEST_FAIL_FAST=${stop:+1} ctest --test-dir "$build" -j "$jobs" --timeout 300 \
         --exclude-regex 'release-missing-tools|release-dirty-tree|checkers-fail|mutation-run-fails' \
         $stop >>"$build.log" 2>&1 || return 1
 }

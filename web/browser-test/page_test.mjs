@@ -53,9 +53,12 @@ const folder = dirname(resolve(pagePath));
 const fileUrl = pathToFileURL(resolve(pagePath)).href;
 const folderUrl = pathToFileURL(folder).href + "/";
 const failures = [];
+// The mutation run needs only the first failure (JULIA_PAGE_TEST_FAIL_FAST).
+const failFast = Boolean(process.env.JULIA_PAGE_TEST_FAIL_FAST);
 const check = (ok, what) => {
   console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
   if (!ok) failures.push(what);
+  if (!ok && failFast) throw new Error("stopped at the first failure");
 };
 const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const seed = (second) => ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
