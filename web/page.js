@@ -122,7 +122,8 @@ document.documentElement.classList.add("scripted");
 
   // 79 columns in the width the picture has: the stylesheet's size fits
   // where each glyph is 0.6 em wide; where the engine rounds the advances
-  // up, the size shrinks until the picture fits, before it is painted.
+  // up, the size shrinks until the picture fits, before it is painted: in
+  // the frame that paints it, whose layout the measuring then does.
   function fit() {
     picture.style.fontSize = "";
     for (let tries = 0; tries < 8 && picture.scrollWidth > picture.clientWidth; ++tries) {
@@ -144,7 +145,7 @@ document.documentElement.classList.add("scripted");
     previous.disabled = second <= -limit;
     next.disabled = second >= limit;
     shown = second;
-    fit();
+    requestAnimationFrame(fit);
     // The address names the picture without a step in the history for each.
     if (location.hash !== "#" + second) {
       try {

@@ -33,12 +33,16 @@ export function onPath(name) {
   return null;
 }
 
-// until(check, what): polls check() until it is true, for 60 s at most.
+// How long a wait for the page may take: a draw takes well under a second,
+// and a page that never draws fails the test this long after.
+const patience = 30000;
+
+// until(check, what): polls check() until it is true, for patience at most.
 async function poll(check, what) {
-  const end = Date.now() + 60000;
+  const end = Date.now() + patience;
   for (;;) {
     if (await check()) return;
-    if (Date.now() > end) throw new Error(`waited a minute for ${what}`);
+    if (Date.now() > end) throw new Error(`waited ${patience / 1000} s for ${what}`);
     await wait(20);
   }
 }
@@ -86,7 +90,7 @@ export async function launch(kind, executablePath, { noWasm = false } = {}) {
         page,
         goto: (url) => page.goto(url, { waitUntil: "load" }),
         run,
-        until: (fn, ...args) => page.waitForFunction(fn, { timeout: 60000 }, ...args),
+        until: (fn, ...args) => page.waitForFunction(fn, { timeout: patience }, ...args),
         click: (selector) => page.click(selector),
         key: (name) => page.keyboard.press(name),
         async size(width, height, zoom = 1) {

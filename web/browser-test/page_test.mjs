@@ -95,6 +95,16 @@ const setups = {
   // A clock that moves 700 ms each time it is read: seconds tick during a drawing.
   ticking: "{ const start = Date.now(); let reads = 0; Date.now = () => start + 700 * ++reads; }",
   "before-1970": "Date.now = () => -1500;",
+  // Whether the picture fits in the frame that first paints it: the
+  // page's own fitting, asked for when the text is set, runs before this.
+  "first-frame": `new MutationObserver((changes, observer) => {
+    const picture = document.getElementById("picture");
+    if (!picture || !picture.textContent) return;
+    observer.disconnect();
+    requestAnimationFrame(() => {
+      picture.dataset.firstFrame = picture.scrollWidth <= picture.clientWidth ? "fits" : "overflows";
+    });
+  }).observe(document, { subtree: true, childList: true, characterData: true });`,
 };
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
                  ".svg": "image/svg+xml" };
@@ -314,6 +324,7 @@ try {
     const widths = [320, 360, 375, 412, 480, 540, 600, 720, 768, 800, 1024, 1280, 1440, 1680, 1920, 2560];
     for (let width = 450; width <= 1026; width += 16) widths.push(width);
     const zooms = [[1, widths.sort((a, b) => a - b)]];
+    const shrunk = [];
     if (engine.can.zoom) zooms.push([2, [640, 1024, 1280, 1920, 2560]]);
     else leftOut("200 % zoom", "its driver cannot zoom");
     for (const [zoom, list] of zooms) {
@@ -342,7 +353,17 @@ try {
         // Glyphs 0.6 em wide fit by the stylesheet alone; WebKit rounds
         // their advances, and the script shrinks the letters to fit.
         if (kind !== "webkit") check(box.fitted === "", `${where}: the stylesheet's size fits by itself`);
+        if (zoom === 1 && box.fitted !== "") shrunk.push(width);
       }
+    }
+    // Where the letters must shrink, they have shrunk in the first frame
+    // that shows them: the user sees no jump.
+    for (const width of shrunk.slice(0, 3)) {
+      await tab.size(width, 300);
+      await open(tab, served("strict", "first-frame"));
+      await tab.until(() => document.querySelector("#picture").dataset.firstFrame);
+      const first = await tab.run(() => document.querySelector("#picture").dataset.firstFrame);
+      check(first === "fits", `${width} px: the picture ${first} in the first frame that paints it`);
     }
     await tab.close();
   }
