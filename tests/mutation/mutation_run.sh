@@ -99,8 +99,7 @@ configure() {
 
 # build_and_test TREE BUILD TOOLCHAIN|- [--stop-on-failure]: 0 when it
 # builds and the suite passes, 1 when a test fails, 2 when it does not
-# build; the log is BUILD.log. A fault needs only one failing test; CTest
-# runs first the tests that failed in the build's last run.
+# build; the log is BUILD.log. A fault needs only one failing test.
 build_and_test() {
     local copy=$1 build=$2 toolchain=${3#-} stop=${4:-}
     configure "$copy" "$build" "$toolchain" || return 2
@@ -108,9 +107,15 @@ build_and_test() {
     # The release scripts' own case, and the checks of the test scripts,
     # have nothing to do with the program's source. A fault needs one
     # failure: the browser tests stop at their first.
-    JULIA_PAGE_TEST_FAIL_FAST=${stop:+1} ctest --test-dir "$build" -j "$jobs" --timeout 300 \
-        --exclude-regex 'release-missing-tools|release-dirty-tree|checkers-fail|mutation-run-fails' \
-        $stop >>"$build.log" 2>&1 || return 1
+    local suite=(ctest --test-dir "$build" -j "$jobs" --timeout 300
+                 --exclude-regex 'release-missing-tools|release-dirty-tree|checkers-fail|mutation-run-fails')
+    # A fault of the same kind as the last one caught is caught by the same
+    # tests: those first, alone, so that no long test beside them runs to
+    # its end; the whole suite only where they pass.
+    if [ -n "$stop" ] && [ -s "$build/Testing/Temporary/LastTestsFailed.log" ]; then
+        JULIA_PAGE_TEST_FAIL_FAST=1 "${suite[@]}" --rerun-failed $stop >>"$build.log" 2>&1 || return 1
+    fi
+    JULIA_PAGE_TEST_FAIL_FAST=${stop:+1} "${suite[@]}" $stop >>"$build.log" 2>&1 || return 1
 }
 
 # plant TREE FILE FROM TO: the edit, where FROM stands exactly once.
