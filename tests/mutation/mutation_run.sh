@@ -10,7 +10,7 @@
 # Usage: tests/mutation/mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]
 #   --tree DIR    the tree to plant the faults in (default: this one)
 #   --table FILE  the table of faults (default: the tree's tests/mutation/mutations.txt)
-#   WORKERS       copies of the tree built and tested at once (default 1)
+#   WORKERS       copies of the tree built and tested at once, each target in one (default 1)
 #   JOBS          build and test jobs of each (default 2)
 set -euo pipefail
 usage() {
@@ -205,10 +205,30 @@ worker() {
     line=0
     while IFS=$'\t' read -r kind name why file from to needs target refused; do
         line=$((line + 1))
-        (((line - 1) % workers == index)) || continue
+        [ "$(sed -n "${line}p" "$work/workers")" = "$index" ] || continue
         try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$copy" "$index"
     done <"$records"
 }
+
+# Each target's records go to one worker, which builds that target once;
+# the targets with the most records first, each to the worker with the
+# fewest so far. One line a record: its worker.
+awk -F '\t' -v workers="$workers" '
+    { target[NR] = $8; count[$8]++ }
+    END {
+        for (t in count) order[++n] = t
+        for (i = 1; i <= n; i++)
+            for (j = i + 1; j <= n; j++)
+                if (count[order[j]] > count[order[i]] || (count[order[j]] == count[order[i]] && order[j] < order[i])) {
+                    swap = order[i]; order[i] = order[j]; order[j] = swap
+                }
+        for (i = 1; i <= n; i++) {
+            best = 0
+            for (w = 1; w < workers; w++) if (load[w] < load[best]) best = w
+            worker[order[i]] = best; load[best] += count[order[i]]
+        }
+        for (r = 1; r <= NR; r++) print worker[target[r]]
+    }' "$records" >"$work/workers"
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
 baseline=$(tree baseline)
