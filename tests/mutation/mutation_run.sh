@@ -104,11 +104,9 @@ build_and_test() {
     local copy=$1 build=$2 toolchain=${3#-} stop=${4:-}
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
-    # The release scripts' own case, and the checks of the test scripts,
-    # have nothing to do with the program's source. A fault needs one
-    # failure: the browser tests stop at their first.
-    local suite=(ctest --test-dir "$build" -j "$jobs" --timeout 300
-                 --exclude-regex 'release-missing-tools|release-dirty-tree|checkers-fail|mutation-run-fails')
+    # The scripts' own tests have nothing to do with the program's source.
+    # A fault needs one failure: the browser tests stop at their first.
+    local suite=(ctest --test-dir "$build" -j "$jobs" --timeout 300 --label-exclude scripts)
     # A fault of the same kind as the last one caught is caught by the same
     # tests: those first, alone, so that no long test beside them runs to
     # its end; the whole suite only where they pass.
