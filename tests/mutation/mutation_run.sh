@@ -97,7 +97,56 @@ configure() {
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$build.log" 2>&1
 }
 
-# build_and_test TREE BUILD TOOLCHAIN|- [--stop-on-failure]: 0 when it
+# A test's line in ctest's output where it failed: "***Failed", a timeout,
+# a crash or "***Not Run", but not "***Skipped".
+failed_line() {
+    awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) && /\*\*\*/ && !/\*\*\*Skipped|\(Disabled\)/' "$@"
+}
+
+# until_first_failure BUILD LOG CTEST_ARGUMENT...: the suite, stopped as a
+# whole at its first failing test. ctest's own --stop-on-failure lets the
+# tests beside that one run to their end, a browser's for a minute or more,
+# and a fault needs only one. ctest runs in a session of its own (setsid,
+# as a child of a shell without job control, never forks, so its process
+# is the group's leader), and the group goes at the first failure. The
+# failed tests go where ctest looks for the tests to start first (below
+# "---" in its record of the tests' times), as ctest itself would write
+# them at its end.
+until_first_failure() {
+    local build=$1 log=$2 pid status=0 wait
+    shift 2
+    setsid "$@" >"$log.ctest" 2>&1 &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ -n "$(failed_line "$log.ctest")" ]; then
+            kill -TERM -- "-$pid" 2>/dev/null || true
+            break
+        fi
+        sleep 0.5
+    done
+    wait "$pid" || status=$?
+    # The browsers' drivers close their browsers on the signal: a moment,
+    # then whatever is left goes for good.
+    for ((wait = 0; wait < 20; ++wait)); do
+        kill -0 -- "-$pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || true
+    if ((status)); then
+        local costs=$build/Testing/Temporary/CTestCostData.txt
+        mkdir -p "${costs%/*}"
+        { [ ! -f "$costs" ] || sed '/^---$/,$d' "$costs"
+          echo ---
+          failed_line "$log.ctest" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/'
+        } >"$costs.new"
+        mv "$costs.new" "$costs"
+    fi
+    cat "$log.ctest" >>"$log"
+    rm -f "$log.ctest"
+    return "$status"
+}
+
+# build_and_test TREE BUILD TOOLCHAIN|- [--until-first-failure]: 0 when it
 # builds and the suite passes, 1 when a test fails, 2 when it does not
 # build; the log is BUILD.log. A fault needs only one failing test.
 build_and_test() {
@@ -105,15 +154,15 @@ build_and_test() {
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
     # The scripts' own tests have nothing to do with the program's source.
-    # A fault needs one failure: the browser tests stop at their first.
     local suite=(ctest --test-dir "$build" -j "$jobs" --timeout 300 --label-exclude scripts)
-    # A fault of the same kind as the last one caught is caught by the same
-    # tests: those first, alone, so that no long test beside them runs to
-    # its end; the whole suite only where they pass.
-    if [ -n "$stop" ] && [ -s "$build/Testing/Temporary/LastTestsFailed.log" ]; then
-        JULIA_PAGE_TEST_FAIL_FAST=1 "${suite[@]}" --rerun-failed $stop >>"$build.log" 2>&1 || return 1
+    if [ -z "$stop" ]; then
+        "${suite[@]}" >>"$build.log" 2>&1 || return 1
+        return 0
     fi
-    JULIA_PAGE_TEST_FAIL_FAST=${stop:+1} "${suite[@]}" $stop >>"$build.log" 2>&1 || return 1
+    # ctest starts the tests that failed last first: a fault of the same
+    # kind as the last one is caught by the same tests. The browser tests
+    # stop at their own first failure.
+    JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build" "$build.log" "${suite[@]}" || return 1
 }
 
 # plant TREE FILE FROM TO: the edit, where FROM stands exactly once.
@@ -170,16 +219,14 @@ try() {
     fi
     status=0
     if [ "$kind" = fault ]; then
-        build_and_test "$copy" "$build" "$target" --stop-on-failure || status=$?
+        build_and_test "$copy" "$build" "$target" --until-first-failure || status=$?
     else
         build_and_test "$copy" "$build" "$target" || status=$?
     fi
     # The original back, newer than the build, so the next build compiles it again.
     cp "$work/original-$index" "$copy/$file"
     touch "$copy/$file"
-    caught=$(awk '/^The following tests FAILED:/ { listing = 1; next }
-                  listing && match($0, /^[[:space:]]*[0-9]+ - /) { line = substr($0, RLENGTH + 1); sub(/ \([^)]*\)$/, "", line); print line }' \
-        "$build.log" | tr '\n' ' ')
+    caught=$(failed_line "$build.log" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/' | tr '\n' ' ')
     mv "$build.log" "$work/log-$line"
     if [ "$refused" != - ]; then
         if ((status == 2)) && grep -qF -- "$refused" "$work/log-$line"; then
@@ -191,7 +238,13 @@ try() {
     fi
     case $status in
         0) verdict "$line" passed "$((SECONDS - start)) s" ;;
-        1) verdict "$line" failed "$((SECONDS - start)) s: $caught" ;;
+        # A suite that fails with no test failing (ctest stopped, or no tests
+        # found) has caught nothing.
+        1) if [ -n "$caught" ]; then
+               verdict "$line" failed "$((SECONDS - start)) s: $caught"
+           else
+               verdict "$line" broken "the suite failed, but no test in it did"
+           fi ;;
         *) verdict "$line" build "$(grep -m 1 'error' "$work/log-$line" || echo 'no error in its log')" ;;
     esac
 }

@@ -2,8 +2,9 @@
 # The mutation run can fail: on a tree of its own whose one test checks two
 # files, it must pass a table whose two faults the test catches, and fail,
 # saying why, on a record whose file is missing, on a worker that dies, on a
-# suite that passes everything, on an empty table, a missing table and an
-# unknown option.
+# suite whose runner dies with no test failed, on a suite that passes
+# everything, on an empty table, a missing table and an unknown option. At
+# a fault's first failing test, the tests beside it stop.
 # Usage: mutation_run_test.sh MUTATION_RUN
 set -uo pipefail
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: mutation_run_test.sh MUTATION_RUN" >&2; exit 2; }
@@ -20,7 +21,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-# tree NAME CHECK: a tree whose suite is the one test CHECK, a shell script.
+# tree NAME CHECK [BESIDE]: a tree whose suite is the test CHECK, a shell
+# script, and the test BESIDE, another, where given.
 tree() {
     local tree=$work/$1
     mkdir -p "$tree"
@@ -29,8 +31,12 @@ cmake_minimum_required(VERSION 3.20)
 project(planted LANGUAGES NONE)
 enable_testing()
 add_test(NAME check COMMAND sh ${CMAKE_SOURCE_DIR}/check.sh ${CMAKE_SOURCE_DIR})
+if(EXISTS ${CMAKE_SOURCE_DIR}/beside.sh)
+  add_test(NAME beside COMMAND sh ${CMAKE_SOURCE_DIR}/beside.sh ${CMAKE_SOURCE_DIR})
+endif()
 CMAKE
     printf '%s\n' "$2" >"$tree/check.sh"
+    [ -z "${3:-}" ] || printf '%s\n' "$3" >"$tree/beside.sh"
     echo right >"$tree/value.txt"
     echo right >"$tree/other.txt"
     git init -q "$tree"
@@ -38,6 +44,8 @@ CMAKE
 }
 checking=$(tree checking '[ "$(cat "$1/value.txt")" = right ] && [ "$(cat "$1/other.txt")" = right ]')
 passing=$(tree passing 'exit 0')
+# Beside the check, a test that fails only a minute after it, had it the time.
+slow=$(tree slow '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/value.txt")" = right ] || { sleep 60; exit 1; }')
 
 # table NAME RECORD...: a table of the records, each of lines apart by "|".
 table() {
@@ -53,6 +61,8 @@ value='fault: the value wrong|file: value.txt|from: right|to: wrong'
 other='fault: the other value wrong|file: other.txt|from: right|to: wrong'
 missing='fault: a file that is not there|file: nowhere.txt|from: right|to: wrong'
 # The planted check ends the process that runs the suite's runner: the worker.
+# The planted check ends the suite's runner itself: no test has failed.
+stopped='fault: the runner killed|file: check.sh|from: [ "$(cat "$1/value.txt")" = right ]|to: kill -KILL $PPID'
 dies='fault: the worker killed|file: check.sh|from: [ "$(cat "$1/value.txt")" = right ]|to: kill -KILL "$(cut -d " " -f 4 /proc/$PPID/stat)"'
 
 # expect STATUS WORDS TREE MUTATION_RUN_ARGUMENTS...: the run ends with
@@ -78,6 +88,11 @@ expect "not 0" "its file nowhere.txt is not in the tree" --tree "$checking" --ta
 grep -qF "caught    the value wrong" "$work/out" || fail "after a missing file, the next fault was not tried"
 expect "not 0" "worker 0 ended with a failure" --tree "$checking" --table "$(table dies "$dies" "$value")"
 grep -qF "BROKEN    the value wrong: no verdict" "$work/out" || fail "a record left without a verdict passed unsaid"
+expect 0 "caught    the value wrong" --tree "$slow" --table "$(table slow "$value")" 1 2
+grep -qE "caught    the value wrong: [0-9]+ s: check $" "$work/out" ||
+    fail "the test beside the first failure ran on: $(grep "caught " "$work/out")"
+expect "not 0" "BROKEN    the runner killed: broken the suite failed, but no test in it did" \
+    --tree "$checking" --table "$(table stopped "$stopped")"
 expect "not 0" "SURVIVED  the value wrong" --tree "$passing" --table "$(table survives "$value" "$other")"
 : >"$work/empty.txt"
 expect "not 0" "has no records" --tree "$checking" --table "$work/empty.txt"
