@@ -74,9 +74,11 @@ if ((total == 0)); then
     exit 1
 fi
 
-# tree WORKER: a copy of the files git tracks, or would, as they are in the work tree.
+# tree WORKER: a copy of the files git tracks, or would, as they are in the
+# work tree; made once.
 tree() {
     local copy=$work/tree-$1
+    [ ! -d "$copy" ] || { echo "$copy"; return; }
     mkdir -p "$copy"
     git -C "$source_tree" ls-files -z --cached --others --exclude-standard | tar -C "$source_tree" --null -T - -cf - | tar -C "$copy" -xf -
     # The browser tests' driver, which git ignores, as the tree has it.
@@ -262,15 +264,17 @@ worker() {
 }
 
 # Each target's records go to one worker, which builds that target once;
-# the targets with the most records first, each to the worker with the
-# fewest so far. One line a record: its worker.
+# this machine's own first, to worker 0, which has the unplanted suite's
+# build, then the targets with the most records first, each to the worker
+# with the fewest so far. One line a record: its worker.
 awk -F '\t' -v workers="$workers" '
     { target[NR] = $8; count[$8]++ }
     END {
         for (t in count) order[++n] = t
         for (i = 1; i <= n; i++)
             for (j = i + 1; j <= n; j++)
-                if (count[order[j]] > count[order[i]] || (count[order[j]] == count[order[i]] && order[j] < order[i])) {
+                if (order[j] == "-" || order[i] != "-" && (count[order[j]] > count[order[i]] ||
+                    (count[order[j]] == count[order[i]] && order[j] < order[i]))) {
                     swap = order[i]; order[i] = order[j]; order[j] = swap
                 }
         for (i = 1; i <= n; i++) {
@@ -282,12 +286,15 @@ awk -F '\t' -v workers="$workers" '
     }' "$records" >"$work/workers"
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
-baseline=$(tree baseline)
-if ! build_and_test "$baseline" "$work/build-baseline" -; then
-    tail -n 40 "$work/build-baseline.log"
+# In worker 0's tree and its build for this machine: the first fault there
+# builds only what it changes.
+baseline=$(tree 0)
+if ! build_and_test "$baseline" "$work/build-0-native" -; then
+    tail -n 40 "$work/build-0-native.log"
     echo "the suite fails before any fault is planted"
     exit 1
 fi
+rm "$work/build-0-native.log"
 
 echo "== $total edits, $workers at a time"
 mkdir "$work/verdicts"
