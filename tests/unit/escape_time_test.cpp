@@ -166,16 +166,23 @@ TEST(EscapeCountLanes, CountsEachLaneAsEscapeCountDoes)
                                      [&c](const EscapeCase& p) { return p.cr == c.cr && p.ci == c.ci; })) {
                 continue;  // each constant once
             }
+            // Each point's own count, once: the lanes are checked against it.
+            std::vector<int> alone(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                alone[i] = escape_count(points[i].x, points[i].y, c.cr, c.ci);
+            }
             for (std::size_t arrangement = 0; arrangement < arrangements; ++arrangement) {
                 double x[4];
                 double y[4];
+                std::size_t which[4];
                 for (std::size_t lane = 0, rest = arrangement; lane < lanes; ++lane, rest /= n) {
-                    x[lane] = points[rest % n].x;
-                    y[lane] = points[rest % n].y;
+                    which[lane] = rest % n;
+                    x[lane] = points[which[lane]].x;
+                    y[lane] = points[which[lane]].y;
                 }
                 const std::vector<int> counts = counts_in_lanes(lanes, x, y, c.cr, c.ci);
                 for (std::size_t lane = 0; lane < lanes; ++lane) {
-                    ASSERT_EQ(counts[lane], escape_count(x[lane], y[lane], c.cr, c.ci))
+                    ASSERT_EQ(counts[lane], alone[which[lane]])
                         << lanes << " lanes, lane " << lane << ", z0 = (" << x[lane] << ", " << y[lane]
                         << "), c = (" << c.cr << ", " << c.ci << ")";
                 }
