@@ -39,6 +39,8 @@ mount -t proc proc "$root/proc"
 mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A root that lives for one run needs no sync after each file it unpacks.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 packages=(cmake make g++ libgtest-dev faketime groff-base valgrind strace git ca-certificates tmux binutils
     g++-aarch64-linux-gnu googletest qemu-user emscripten node-acorn nodejs chromium firefox-esr
     libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)

@@ -198,6 +198,61 @@ async function redrawn(tab, act) {
 
 let engine = await launch(kind, executablePath);
 try {
+  // The widths first: a few seconds, and a run that stops at its first
+  // failure (the mutation run's) soon reaches the checks of the layout.
+  // Every width, with classic scrollbars taking room: all 79 columns inside
+  // the visible box. At 200 % zoom a window shows half as many CSS pixels,
+  // each two device pixels wide.
+  {
+    const tab = await engine.tab();
+    await open(tab, fileUrl);
+    const widths = [320, 360, 375, 412, 480, 540, 600, 720, 768, 800, 1024, 1280, 1440, 1680, 1920, 2560];
+    for (let width = 450; width <= 1026; width += 16) widths.push(width);
+    const zooms = [[1, widths.sort((a, b) => a - b)]];
+    const shrunk = [];
+    if (engine.can.zoom) zooms.push([2, [640, 1024, 1280, 1920, 2560]]);
+    else leftOut("200 % zoom", "its driver cannot zoom");
+    for (const [zoom, list] of zooms) {
+      for (const window of list) {
+        const width = window / zoom;
+        const got = await tab.size(width, 300, zoom);
+        if (got !== width) {
+          leftOut(`${window} px`, `its window is ${got} px at the least`);
+          continue;
+        }
+        // What the next frame paints: the page has had its resize event.
+        const box = await tab.run(async () => {
+          await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));
+          const pre = document.querySelector("#picture");
+          const root = document.documentElement;
+          return { inner: window.innerWidth, scrollbar: window.innerWidth - root.clientWidth,
+                   right: pre.getBoundingClientRect().right, visible: root.clientWidth, pageWidth: root.scrollWidth,
+                   scroll: pre.scrollWidth, client: pre.clientWidth, font: parseFloat(getComputedStyle(pre).fontSize),
+                   fitted: pre.style.fontSize };
+        });
+        const where = `${window} px at ${zoom * 100} % (a page of ${box.inner} px)`;
+        check(box.scrollbar > 0, `${where}: a vertical scrollbar takes ${box.scrollbar} px`);
+        check(box.scroll <= box.client && box.right <= box.visible && box.pageWidth <= box.visible,
+              `${where}: all 79 columns inside the visible box (${JSON.stringify(box)})`);
+        if (width === 320) check(box.font >= 6, `${where}: letters of ${box.font} px, at least 6`);
+        // Glyphs 0.6 em wide fit by the stylesheet alone; WebKit rounds
+        // their advances, and the script shrinks the letters to fit.
+        if (kind !== "webkit") check(box.fitted === "", `${where}: the stylesheet's size fits by itself`);
+        if (zoom === 1 && box.fitted !== "") shrunk.push(width);
+      }
+    }
+    // Where the letters must shrink, they have shrunk in the first frame
+    // that shows them: the user sees no jump.
+    for (const width of shrunk.slice(0, 3)) {
+      await tab.size(width, 300);
+      await open(tab, served("strict", "first-frame"));
+      await tab.until(() => document.querySelector("#picture").dataset.firstFrame);
+      const first = await tab.run(() => document.querySelector("#picture").dataset.firstFrame);
+      check(first === "fits", `${width} px: the picture ${first} in the first frame that paints it`);
+    }
+    await tab.close();
+  }
+
   // The picture, its label, the buttons, the keys, the address, the copy and
   // Back, from its folder, under the strict policy, and on the plain path.
   await interactions(engine, fileUrl, "from its folder", { screenshot });
@@ -315,58 +370,6 @@ try {
     await tab.close();
   }
 
-  // Every width, with classic scrollbars taking room: all 79 columns inside
-  // the visible box. At 200 % zoom a window shows half as many CSS pixels,
-  // each two device pixels wide.
-  {
-    const tab = await engine.tab();
-    await open(tab, fileUrl);
-    const widths = [320, 360, 375, 412, 480, 540, 600, 720, 768, 800, 1024, 1280, 1440, 1680, 1920, 2560];
-    for (let width = 450; width <= 1026; width += 16) widths.push(width);
-    const zooms = [[1, widths.sort((a, b) => a - b)]];
-    const shrunk = [];
-    if (engine.can.zoom) zooms.push([2, [640, 1024, 1280, 1920, 2560]]);
-    else leftOut("200 % zoom", "its driver cannot zoom");
-    for (const [zoom, list] of zooms) {
-      for (const window of list) {
-        const width = window / zoom;
-        const got = await tab.size(width, 300, zoom);
-        if (got !== width) {
-          leftOut(`${window} px`, `its window is ${got} px at the least`);
-          continue;
-        }
-        // What the next frame paints: the page has had its resize event.
-        const box = await tab.run(async () => {
-          await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));
-          const pre = document.querySelector("#picture");
-          const root = document.documentElement;
-          return { inner: window.innerWidth, scrollbar: window.innerWidth - root.clientWidth,
-                   right: pre.getBoundingClientRect().right, visible: root.clientWidth, pageWidth: root.scrollWidth,
-                   scroll: pre.scrollWidth, client: pre.clientWidth, font: parseFloat(getComputedStyle(pre).fontSize),
-                   fitted: pre.style.fontSize };
-        });
-        const where = `${window} px at ${zoom * 100} % (a page of ${box.inner} px)`;
-        check(box.scrollbar > 0, `${where}: a vertical scrollbar takes ${box.scrollbar} px`);
-        check(box.scroll <= box.client && box.right <= box.visible && box.pageWidth <= box.visible,
-              `${where}: all 79 columns inside the visible box (${JSON.stringify(box)})`);
-        if (width === 320) check(box.font >= 6, `${where}: letters of ${box.font} px, at least 6`);
-        // Glyphs 0.6 em wide fit by the stylesheet alone; WebKit rounds
-        // their advances, and the script shrinks the letters to fit.
-        if (kind !== "webkit") check(box.fitted === "", `${where}: the stylesheet's size fits by itself`);
-        if (zoom === 1 && box.fitted !== "") shrunk.push(width);
-      }
-    }
-    // Where the letters must shrink, they have shrunk in the first frame
-    // that shows them: the user sees no jump.
-    for (const width of shrunk.slice(0, 3)) {
-      await tab.size(width, 300);
-      await open(tab, served("strict", "first-frame"));
-      await tab.until(() => document.querySelector("#picture").dataset.firstFrame);
-      const first = await tab.run(() => document.querySelector("#picture").dataset.firstFrame);
-      check(first === "fits", `${width} px: the picture ${first} in the first frame that paints it`);
-    }
-    await tab.close();
-  }
   await engine.close();
 
   // WebAssembly turned off in the browser: the plain-JavaScript build draws.
