@@ -105,22 +105,50 @@ failed_line() {
     awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) && /\*\*\*/ && !/\*\*\*Skipped|\(Disabled\)/' "$@"
 }
 
-# until_first_failure BUILD LOG CTEST_ARGUMENT...: the suite, stopped as a
-# whole at its first failing test. ctest's own --stop-on-failure lets the
-# tests beside that one run to their end, a browser's for a minute or more,
-# and a fault needs only one. ctest runs in a session of its own (setsid,
-# as a child of a shell without job control, never forks, so its process
-# is the group's leader), and the group goes at the first failure. The
-# failed tests go where ctest looks for the tests to start first (below
-# "---" in its record of the tests' times), as ctest itself would write
-# them at its end.
+# The tests of ctest's output, one line each: NAME SECONDS.
+test_times() {
+    awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) { name = substr($0, RLENGTH + 1); sub(/ .*/, "", name); print name, $(NF - 1) }' "$@"
+}
+
+# order_tests BUILD: ctest starts first the tests below "---" in its record
+# of the tests' times (CTestCostData.txt), then the longest. A fault needs
+# only one failing test, and most are caught by a test of a moment: first
+# the tests that caught the last fault (most faults are planted beside one
+# of their kind), then the quickest, as times of this build's own runs
+# (BUILD.times) tell. ctest's own record is written anew for each run, the
+# times turned round.
+order_tests() {
+    local build=$1 costs=$1/Testing/Temporary/CTestCostData.txt
+    mkdir -p "${costs%/*}"
+    { [ ! -f "$build.times" ] || awk '{ printf "%s 1 %.6f\n", $1, 1000 / ($2 + 0.001) }' "$build.times"
+      echo ---
+      [ ! -f "$build.caught" ] || cat "$build.caught"
+    } >"$costs"
+}
+
+# remember_tests BUILD LOG: the times of the tests that LOG shows ran, and
+# those that failed.
+remember_tests() {
+    local build=$1 log=$2
+    { [ ! -f "$build.times" ] || cat "$build.times"; test_times "$log"; } |
+        awk '{ time[$1] = $2 } END { for (name in time) print name, time[name] }' >"$build.times.new"
+    mv "$build.times.new" "$build.times"
+    failed_line "$log" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/' >"$build.caught"
+}
+
+# until_first_failure LOG CTEST_ARGUMENT...: the suite, stopped as a whole
+# at its first failing test. ctest's own --stop-on-failure lets the tests
+# beside that one run to their end, a browser's for a minute or more. ctest
+# runs in a session of its own (setsid, as a child of a shell without job
+# control, never forks, so its process is the group's leader), and the
+# group goes at the first failure.
 until_first_failure() {
-    local build=$1 log=$2 pid status=0 wait
-    shift 2
-    setsid "$@" >"$log.ctest" 2>&1 &
+    local log=$1 pid status=0 wait
+    shift
+    setsid "$@" >"$log" 2>&1 &
     pid=$!
     while kill -0 "$pid" 2>/dev/null; do
-        if [ -n "$(failed_line "$log.ctest")" ]; then
+        if [ -n "$(failed_line "$log")" ]; then
             kill -TERM -- "-$pid" 2>/dev/null || true
             break
         fi
@@ -134,17 +162,6 @@ until_first_failure() {
         sleep 0.5
     done
     kill -KILL -- "-$pid" 2>/dev/null || true
-    if ((status)); then
-        local costs=$build/Testing/Temporary/CTestCostData.txt
-        mkdir -p "${costs%/*}"
-        { [ ! -f "$costs" ] || sed '/^---$/,$d' "$costs"
-          echo ---
-          failed_line "$log.ctest" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/'
-        } >"$costs.new"
-        mv "$costs.new" "$costs"
-    fi
-    cat "$log.ctest" >>"$log"
-    rm -f "$log.ctest"
     return "$status"
 }
 
@@ -152,19 +169,22 @@ until_first_failure() {
 # builds and the suite passes, 1 when a test fails, 2 when it does not
 # build; the log is BUILD.log. A fault needs only one failing test.
 build_and_test() {
-    local copy=$1 build=$2 toolchain=${3#-} stop=${4:-}
+    local copy=$1 build=$2 toolchain=${3#-} stop=${4:-} status=0
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
     # The scripts' own tests have nothing to do with the program's source.
     local suite=(ctest --test-dir "$build" -j "$jobs" --timeout 300 --label-exclude scripts)
     if [ -z "$stop" ]; then
-        "${suite[@]}" >>"$build.log" 2>&1 || return 1
-        return 0
+        "${suite[@]}" >"$build.ctest" 2>&1 || status=1
+    else
+        # The browser tests stop at their own first failure.
+        order_tests "$build"
+        JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.ctest" "${suite[@]}" || status=1
     fi
-    # ctest starts the tests that failed last first: a fault of the same
-    # kind as the last one is caught by the same tests. The browser tests
-    # stop at their own first failure.
-    JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build" "$build.log" "${suite[@]}" || return 1
+    remember_tests "$build" "$build.ctest"
+    cat "$build.ctest" >>"$build.log"
+    rm "$build.ctest"
+    return "$status"
 }
 
 # plant TREE FILE FROM TO: the edit, where FROM stands exactly once.
