@@ -126,11 +126,17 @@ for target in "${linux_targets[@]}"; do
 done
 
 echo "== lintian, and each package's architecture and dependencies"
+# lintian on every package at once: its start takes longer than a package this small.
+debs=()
+for target in "${linux_targets[@]}"; do
+    read -r _ _ _ arch <<<"$target"
+    [ "$arch" = - ] || debs+=("$out/julia-letters_${version}_$arch.deb")
+done
+lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
 for target in "${linux_targets[@]}"; do
     read -r cpu triplet qemu arch <<<"$target"
     [ "$arch" != - ] || continue
     deb=$out/julia-letters_${version}_$arch.deb
-    lintian --fail-on error,warning --tag-display-limit 0 "$deb"
     [ "$(dpkg-deb --field "$deb" Architecture)" = "$arch" ] || fail "$(basename "$deb"): architecture $(dpkg-deb --field "$deb" Architecture)"
     [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): another version"
     [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "$(basename "$deb"): not in section games"
