@@ -105,6 +105,11 @@ failed_line() {
     awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) && /\*\*\*/ && !/\*\*\*Skipped|\(Disabled\)/' "$@"
 }
 
+# The names of the tests that failed in ctest's output, one a line.
+failed_tests() {
+    failed_line "$@" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/'
+}
+
 # The tests of ctest's output, one line each: NAME SECONDS.
 test_times() {
     awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) { name = substr($0, RLENGTH + 1); sub(/ .*/, "", name); print name, $(NF - 1) }' "$@"
@@ -133,7 +138,7 @@ remember_tests() {
     { [ ! -f "$build.times" ] || cat "$build.times"; test_times "$log"; } |
         awk '{ time[$1] = $2 } END { for (name in time) print name, time[name] }' >"$build.times.new"
     mv "$build.times.new" "$build.times"
-    failed_line "$log" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/' >"$build.caught"
+    failed_tests "$log" >"$build.caught"
 }
 
 # until_first_failure LOG CTEST_ARGUMENT...: the suite, stopped as a whole
@@ -248,7 +253,7 @@ try() {
     # The original back, newer than the build, so the next build compiles it again.
     cp "$work/original-$index" "$copy/$file"
     touch "$copy/$file"
-    caught=$(failed_line "$build.log" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/' | tr '\n' ' ')
+    caught=$(failed_tests "$build.log" | tr '\n' ' ')
     mv "$build.log" "$work/log-$line"
     if [ "$refused" != - ]; then
         if ((status == 2)) && grep -qF -- "$refused" "$work/log-$line"; then
