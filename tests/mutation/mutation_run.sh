@@ -141,6 +141,13 @@ remember_tests() {
     failed_tests "$log" >"$build.caught"
 }
 
+# names_regex FILE: a ctest regex that matches exactly the tests FILE
+# names, one a line; empty where it names none.
+names_regex() {
+    [ -s "$1" ] || return 0
+    sed 's/[][\\.*^$+?(){}|]/\\&/g' "$1" | paste -sd '|' | sed 's/.*/^(&)$/'
+}
+
 # until_first_failure LOG CTEST_ARGUMENT...: the suite, stopped as a whole
 # at its first failing test. ctest's own --stop-on-failure lets the tests
 # beside that one run to their end, a browser's for a minute or more. ctest
@@ -182,9 +189,26 @@ build_and_test() {
     if [ -z "$stop" ]; then
         "${suite[@]}" >"$build.ctest" 2>&1 || status=1
     else
-        # The browser tests stop at their own first failure.
+        # The browser tests stop at their own first failure. The tests that
+        # caught the last fault run first and on their own: most faults are
+        # planted beside one of their kind, and a browser test alone leaves
+        # the other core to the other worker. Then, where none failed, the
+        # rest of the suite.
+        local catchers
+        catchers=$(names_regex "$build.caught")
         order_tests "$build"
-        JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.ctest" "${suite[@]}" || status=1
+        if [ -z "$catchers" ]; then
+            JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.ctest" "${suite[@]}" || status=1
+        else
+            JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.ctest" "${suite[@]}" --tests-regex "$catchers" ||
+                status=1
+            if ((status == 0)); then
+                JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.rest" "${suite[@]}" --exclude-regex "$catchers" ||
+                    status=1
+                cat "$build.rest" >>"$build.ctest"
+                rm "$build.rest"
+            fi
+        fi
     fi
     remember_tests "$build" "$build.ctest"
     cat "$build.ctest" >>"$build.log"

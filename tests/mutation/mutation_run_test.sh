@@ -4,7 +4,9 @@
 # saying why, on a record whose file is missing, on a worker that dies, on a
 # suite whose runner dies with no test failed, on a suite that passes
 # everything, on an empty table, a missing table and an unknown option. At
-# a fault's first failing test, the tests beside it stop.
+# a fault's first failing test, the tests beside it stop; the test that
+# caught the last fault runs first, on its own, then, where it passes, the
+# rest.
 # Usage: mutation_run_test.sh MUTATION_RUN
 set -uo pipefail
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: mutation_run_test.sh MUTATION_RUN" >&2; exit 2; }
@@ -46,6 +48,10 @@ checking=$(tree checking '[ "$(cat "$1/value.txt")" = right ] && [ "$(cat "$1/ot
 passing=$(tree passing 'exit 0')
 # Beside the check, a test that fails only a minute after it, had it the time.
 slow=$(tree slow '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/value.txt")" = right ] || { sleep 60; exit 1; }')
+# Two tests, each of which catches the faults of its own file.
+split=$(tree split '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/other.txt")" = right ]')
+# Beside a check that takes a second, a test that says each time it runs.
+alone=$(tree alone 'sleep 1; [ "$(cat "$1/value.txt")" = right ]' "echo ran >>$work/beside-runs")
 
 # table NAME RECORD...: a table of the records, each of lines apart by "|".
 table() {
@@ -91,6 +97,15 @@ grep -qF "BROKEN    the value wrong: no verdict" "$work/out" || fail "a record l
 expect 0 "caught    the value wrong" --tree "$slow" --table "$(table slow "$value")" 1 2
 grep -qE "caught    the value wrong: [0-9]+ s: check $" "$work/out" ||
     fail "the test beside the first failure ran on: $(grep "caught " "$work/out")"
+# The unplanted suite and the first fault run both tests; the second fault,
+# planted where the first was, runs first the test that caught that one,
+# alone, and no more.
+expect 0 "every fault was caught: 2 faults, 2 caught" --tree "$alone" \
+    --table "$(table alone "$value" "${value/%wrong/amiss}")" 1 2
+[ "$(wc -l <"$work/beside-runs")" -eq 2 ] ||
+    fail "the test beside the last fault's catcher ran $(wc -l <"$work/beside-runs") times, not 2"
+# Where the last fault's catcher passes, the rest of the suite runs.
+expect 0 "caught    the other value wrong" --tree "$split" --table "$(table split "$value" "$other")" 1 2
 expect "not 0" "BROKEN    the runner killed: broken the suite failed, but no test in it did" \
     --tree "$checking" --table "$(table stopped "$stopped")"
 expect "not 0" "SURVIVED  the value wrong" --tree "$passing" --table "$(table survives "$value" "$other")"
