@@ -72,7 +72,11 @@ document.documentElement.classList.add("scripted");
         typeof juliaLettersWasm !== "string") {
       return null;
     }
-    const bytes = Uint8Array.from(atob(juliaLettersWasm), (c) => c.charCodeAt(0));
+    // A plain loop: a function called for each byte costs WebKit and
+    // Firefox a few milliseconds of the first paint.
+    const text = atob(juliaLettersWasm);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     try {
       return new WebAssembly.Module(bytes);
     } catch (tooLargeOrRefused) {
