@@ -50,8 +50,8 @@ passing=$(tree passing 'exit 0')
 slow=$(tree slow '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/value.txt")" = right ] || { sleep 60; exit 1; }')
 # Two tests, each of which catches the faults of its own file.
 split=$(tree split '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/other.txt")" = right ]')
-# Beside a check that takes a second, a test that says each time it runs.
-alone=$(tree alone 'sleep 1; [ "$(cat "$1/value.txt")" = right ]' "echo ran >>$work/beside-runs")
+# Beside a check that takes two seconds, a test that says each time it runs.
+alone=$(tree alone 'sleep 2; [ "$(cat "$1/value.txt")" = right ]' "echo ran >>$work/beside-runs")
 
 # table NAME RECORD...: a table of the records, each of lines apart by "|".
 table() {
