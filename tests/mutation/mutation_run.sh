@@ -115,20 +115,16 @@ test_times() {
     awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) { name = substr($0, RLENGTH + 1); sub(/ .*/, "", name); print name, $(NF - 1) }' "$@"
 }
 
-# order_tests BUILD: ctest starts first the tests below "---" in its record
-# of the tests' times (CTestCostData.txt), then the longest. A fault needs
-# only one failing test, and most are caught by a test of a moment: first
-# the tests that caught the last fault (most faults are planted beside one
-# of their kind), then the quickest, as times of this build's own runs
-# (BUILD.times) tell. ctest's own record is written anew for each run, the
-# times turned round.
+# order_tests BUILD: ctest starts the longest test first, as its record of
+# the tests' times (CTestCostData.txt) tells. A fault needs only one failing
+# test, and most are caught by a test of a moment: the quickest first, as
+# times of this build's own runs (BUILD.times) tell. ctest's own record is
+# written anew for each run, the times turned round.
 order_tests() {
     local build=$1 costs=$1/Testing/Temporary/CTestCostData.txt
     mkdir -p "${costs%/*}"
-    { [ ! -f "$build.times" ] || awk '{ printf "%s 1 %.6f\n", $1, 1000 / ($2 + 0.001) }' "$build.times"
-      echo ---
-      [ ! -f "$build.caught" ] || cat "$build.caught"
-    } >"$costs"
+    : >"$costs"
+    [ ! -f "$build.times" ] || awk '{ printf "%s 1 %.6f\n", $1, 1000 / ($2 + 0.001) }' "$build.times" >"$costs"
 }
 
 # remember_tests BUILD LOG: the times of the tests that LOG shows ran, and
@@ -194,20 +190,16 @@ build_and_test() {
         # planted beside one of their kind, and a browser test alone leaves
         # the other core to the other worker. Then, where none failed, the
         # rest of the suite.
-        local catchers
+        local catchers first=()
         catchers=$(names_regex "$build.caught")
+        [ -z "$catchers" ] || first=(--tests-regex "$catchers")
         order_tests "$build"
-        if [ -z "$catchers" ]; then
-            JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.ctest" "${suite[@]}" || status=1
-        else
-            JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.ctest" "${suite[@]}" --tests-regex "$catchers" ||
-                status=1
-            if ((status == 0)); then
-                JULIA_PAGE_TEST_FAIL_FAST=1 until_first_failure "$build.rest" "${suite[@]}" --exclude-regex "$catchers" ||
-                    status=1
-                cat "$build.rest" >>"$build.ctest"
-                rm "$build.rest"
-            fi
+        local -x JULIA_PAGE_TEST_FAIL_FAST=1
+        until_first_failure "$build.ctest" "${suite[@]}" "${first[@]}" || status=1
+        if ((status == 0)) && [ -n "$catchers" ]; then
+            until_first_failure "$build.rest" "${suite[@]}" --exclude-regex "$catchers" || status=1
+            cat "$build.rest" >>"$build.ctest"
+            rm "$build.rest"
         fi
     fi
     remember_tests "$build" "$build.ctest"
