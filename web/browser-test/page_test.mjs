@@ -30,7 +30,7 @@
 //   BROWSER     the browser's program (for WebKit, MiniBrowser)
 //   PAGE        the page's index.html
 //   SCREENSHOT  where the screenshot goes (PNG)
-//   PICTURES... a command that prints the picture of the seed appended to it
+//   PICTURES... a command that prints the pictures of the seeds appended to it, one after the other
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -62,13 +62,37 @@ const check = (ok, what) => {
 };
 const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const seed = (second) => ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
-const pictureOf = (second) =>
-  execFileSync(pictures[0], [...pictures.slice(1), String(seed(second))], { encoding: "latin1" }).replace(/\r/g, "");
 // The seconds as the program's clock counts them: cut off toward zero.
 const now = () => Math.trunc(Date.now() / 1000);
 const utc = (second) => new Date(second * 1000).toISOString().replace("T", " ").replace(/\.000Z$/, " UTC");
 // The seconds a Date can show, either side of 1970.
 const limit = 8640000000000;
+// Each seed's picture from one run of PICTURES for many seeds: the
+// WebAssembly build under Node.js takes longer to start than to draw.
+const drawnBy = new Map();
+function drawPictures(seconds) {
+  const seeds = [...new Set(seconds.map(seed))].filter((wanted) => !drawnBy.has(wanted));
+  if (!seeds.length) return;
+  const text = execFileSync(pictures[0], [...pictures.slice(1), ...seeds.map(String)],
+                            { encoding: "latin1", maxBuffer: 64 << 20 }).replace(/\r/g, "");
+  const lines = text.split("\n");
+  if (!text.endsWith("\n") || lines.length !== 24 * seeds.length + 1) {
+    throw new Error(`${pictures.join(" ")} printed ${lines.length - 1} lines for ${seeds.length} seeds, not 24 each`);
+  }
+  seeds.forEach((drawn, i) => drawnBy.set(drawn, lines.slice(24 * i, 24 * i + 24).join("\n") + "\n"));
+}
+const pictureOf = (second) => {
+  drawPictures([second]);
+  return drawnBy.get(seed(second));
+};
+// The seconds the checks name, each with the next and the one before, and
+// the next five minutes: those the run's clock will show.
+{
+  const named = [-limit, -1, 0, 2 ** 31, 2 ** 32, 1797903812, 253402300799, limit];
+  const start = now();
+  drawPictures([...named.flatMap((second) => [second - 1, second, second + 1]),
+                ...Array.from({ length: 300 }, (_, i) => start - 2 + i)]);
+}
 
 // The page's folder over http, as /POLICY/SETUP/FILE: each policy a header
 // of its own; under "broken" the plain-JavaScript build is missing. SETUP
