@@ -35,6 +35,10 @@ table=${table:-$source_tree/tests/mutation/mutations.txt}
 [ -f "$table" ] || { echo "no table $table" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The suites' temporary files in the run's own folder, which goes with it:
+# a test stopped at another's failure leaves behind what it had not removed.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 
 # A multiply-add in the code must become the CPU's own instruction, and the
 # compiler's contraction must have one to contract to. A user's fast maths

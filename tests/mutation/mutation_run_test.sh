@@ -4,9 +4,9 @@
 # saying why, on a record whose file is missing, on a worker that dies, on a
 # suite whose runner dies with no test failed, on a suite that passes
 # everything, on an empty table, a missing table and an unknown option. At
-# a fault's first failing test, the tests beside it stop; the test that
-# caught the last fault runs first, on its own, then, where it passes, the
-# rest.
+# a fault's first failing test, the tests beside it stop, and what they
+# left in the temporary folder goes; the test that caught the last fault
+# runs first, on its own, then, where it passes, the rest.
 # Usage: mutation_run_test.sh MUTATION_RUN
 set -uo pipefail
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: mutation_run_test.sh MUTATION_RUN" >&2; exit 2; }
@@ -46,8 +46,11 @@ CMAKE
 }
 checking=$(tree checking '[ "$(cat "$1/value.txt")" = right ] && [ "$(cat "$1/other.txt")" = right ]')
 passing=$(tree passing 'exit 0')
-# Beside the check, a test that fails only a minute after it, had it the time.
-slow=$(tree slow '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/value.txt")" = right ] || { sleep 60; exit 1; }')
+# Beside the check, a test that fails only a minute after it, had it the
+# time, and has left a temporary file that it would have removed; the check
+# fails once the file is there.
+slow=$(tree slow '[ "$(cat "$1/value.txt")" = right ] || { until ls "${TMPDIR:-/tmp}"/beside-* >/dev/null 2>&1; do sleep 0.1; done; exit 1; }' \
+    '[ "$(cat "$1/value.txt")" = right ] || { mktemp "${TMPDIR:-/tmp}/beside-XXXXXX" >/dev/null; sleep 60; exit 1; }')
 # Two tests, each of which catches the faults of its own file.
 split=$(tree split '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/other.txt")" = right ]')
 # Beside a check that takes two seconds, a test that says each time it runs.
@@ -94,9 +97,11 @@ expect "not 0" "its file nowhere.txt is not in the tree" --tree "$checking" --ta
 grep -qF "caught    the value wrong" "$work/out" || fail "after a missing file, the next fault was not tried"
 expect "not 0" "worker 0 ended with a failure" --tree "$checking" --table "$(table dies "$dies" "$value")"
 grep -qF "BROKEN    the value wrong: no verdict" "$work/out" || fail "a record left without a verdict passed unsaid"
-expect 0 "caught    the value wrong" --tree "$slow" --table "$(table slow "$value")" 1 2
+mkdir "$work/system-tmp"
+TMPDIR=$work/system-tmp expect 0 "caught    the value wrong" --tree "$slow" --table "$(table slow "$value")" 1 2
 grep -qE "caught    the value wrong: [0-9]+ s: check $" "$work/out" ||
     fail "the test beside the first failure ran on: $(grep "caught " "$work/out")"
+[ -z "$(ls -A "$work/system-tmp")" ] || fail "the run left temporary files: $(ls -A "$work/system-tmp")"
 # The unplanted suite and the first fault run both tests; the second fault,
 # planted where the first was, runs first the test that caught that one,
 # alone, and no more.

@@ -53,7 +53,11 @@ export async function launch(kind, executablePath, { noWasm = false } = {}) {
   // this machine's network is closed. Scrollbars as on a desktop with a
   // mouse: classic ones, that take room beside the page.
   const profile = mkdtempSync(join(tmpdir(), "julia-page-test-"));
-  const options = { executablePath, headless: true, userDataDir: profile };
+  // The profile goes with the run, also one that a signal ends.
+  const removeProfile = () => rmSync(profile, { recursive: true, force: true });
+  process.on("exit", removeProfile);
+  // The browser's own temporary files in the profile too, which goes with the run.
+  const options = { executablePath, headless: true, userDataDir: profile, env: { ...process.env, TMPDIR: profile } };
   if (kind === "chromium") {
     options.args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                     "--disable-component-update", "--disable-sync"];
@@ -120,7 +124,8 @@ export async function launch(kind, executablePath, { noWasm = false } = {}) {
     },
     async close() {
       await browser.close();
-      rmSync(profile, { recursive: true, force: true });
+      process.off("exit", removeProfile);
+      removeProfile();
     },
   };
 }
@@ -149,8 +154,13 @@ async function launchWebKit(executablePath, { noWasm }) {
   mkdirSync(join(home, "gtk-3.0"));
   writeFileSync(join(home, "gtk-3.0", "settings.ini"), "[Settings]\ngtk-overlay-scrolling=false\n");
   const children = [];
-  // The display and the driver end with the run, also one that is stopped.
-  process.on("exit", () => children.forEach((child) => child.kill()));
+  // The display, the driver and the settings end with the run, also one
+  // that is stopped.
+  const end = () => {
+    children.forEach((child) => child.kill());
+    rmSync(home, { recursive: true, force: true });
+  };
+  process.on("exit", end);
   for (const signal of ["SIGINT", "SIGTERM"]) process.once(signal, () => process.exit(1));
   // Xvfb picks a free display itself and writes its number.
   const display = await new Promise((resolve, reject) => {
@@ -164,8 +174,10 @@ async function launchWebKit(executablePath, { noWasm }) {
     });
     child.on("exit", () => reject(new Error("Xvfb ended before it named its display")));
   });
+  // GSettings in memory: dconf would write its cache into the home, also
+  // after a stopped run has removed it.
   const env = { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: home, XDG_CACHE_HOME: join(home, "cache"),
-                XDG_DATA_HOME: join(home, "data") };
+                XDG_DATA_HOME: join(home, "data"), GSETTINGS_BACKEND: "memory" };
   if (noWasm) env.JSC_useWasm = "false";
   const port = await freePort();
   const driver = spawn(webDriver, [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: "ignore" });
@@ -238,6 +250,7 @@ async function launchWebKit(executablePath, { noWasm }) {
       for (const session of sessions) await session.quit().catch(() => {});
       for (const child of children.reverse()) child.kill();
       await wait(100);
+      process.off("exit", end);
       rmSync(home, { recursive: true, force: true });
     },
   };
