@@ -79,9 +79,10 @@ source=$work/$name
 
 # debian_package ARCH: the package for one Debian architecture, from a
 # copy of the archive's own, cross-built where ARCH is not this machine's.
-# A cross build cannot run the target's tests: nocheck.
+# A cross build cannot run the target's tests: nocheck. The options a user
+# gives in DEB_BUILD_OPTIONS (nocheck: the package without its suite) come too.
 debian_package() {
-    local arch=$1 tree=$work/deb-$1 options="noautodbgsym parallel=2" cross=()
+    local arch=$1 tree=$work/deb-$1 options="noautodbgsym parallel=2${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" cross=()
     if [ "$arch" != "$(dpkg --print-architecture)" ]; then
         options="$options nocheck"
         cross=(--host-arch "$arch" -Pcross,nocheck)
