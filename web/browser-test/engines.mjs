@@ -192,13 +192,17 @@ async function launchWebKit(executablePath, { noWasm }) {
   }, "WebKitWebDriver to listen");
   const capabilities = { browserName: "MiniBrowser",
                          "webkitgtk:browserOptions": { binary: executablePath, args: ["--automation"] } };
+  // A closed tab's session, its window left on a blank page, serves the
+  // next tab: each session starts a browser of its own, which takes longer
+  // than most checks. Every check loads its page afresh.
   const sessions = new Set();
+  const idle = [];
   return {
     kind: "webkit",
     can: { console: false, zoom: false, accessibility: false, forcedColors: false, print: false,
            readClipboard: false },
     async tab() {
-      const session = await new Builder().usingServer(server).withCapabilities(capabilities).build();
+      const session = idle.pop() || await new Builder().usingServer(server).withCapabilities(capabilities).build();
       sessions.add(session);
       const place = (width, height) => session.manage().window().setRect({
         x: Math.round((screen.width - width) / 2), y: Math.round((screen.height - height) / 2), width, height });
@@ -241,8 +245,8 @@ async function launchWebKit(executablePath, { noWasm }) {
           writeFileSync(path, await (await session.findElement(By.css(selector))).takeScreenshot(), "base64"),
         clipboard: () => { throw new Error("WebKit's driver cannot read the clipboard"); },
         async close() {
-          sessions.delete(session);
-          await session.quit();
+          await session.get("about:blank");
+          idle.push(session);
         },
       };
     },
