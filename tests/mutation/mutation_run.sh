@@ -127,8 +127,7 @@ test_times() {
 order_tests() {
     local build=$1 costs=$1/Testing/Temporary/CTestCostData.txt
     mkdir -p "${costs%/*}"
-    : >"$costs"
-    [ ! -f "$build.times" ] || awk '{ printf "%s 1 %.6f\n", $1, 1000 / ($2 + 0.001) }' "$build.times" >"$costs"
+    { [ ! -f "$build.times" ] || awk '{ printf "%s 1 %.6f\n", $1, 1000 / ($2 + 0.001) }' "$build.times"; } >"$costs"
 }
 
 # remember_tests BUILD LOG: the times of the tests that LOG shows ran, and
