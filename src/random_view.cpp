@@ -18,14 +18,16 @@ double random_between(double lo, double hi)
     return scaled_draw(lcg_rand(), lo, hi);
 }
 
+void draw_interesting_scene(double& x0, double& x1, double& y0, double& y1, double& cr, double& ci)
+{
+    do {
+        draw_scene(random_between, x0, x1, y0, y1, cr, ci);
+    } while (!view_is_interesting(x0, x1, y0, y1, cr, ci));
+}
+
 void render_random_view()
 {
-    for (;;) {
-        double x0, x1, y0, y1, cr, ci;
-        draw_scene(random_between, x0, x1, y0, y1, cr, ci);
-        if (view_is_interesting(x0, x1, y0, y1, cr, ci)) {
-            render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci);
-            return;
-        }
-    }
+    double x0, x1, y0, y1, cr, ci;
+    draw_interesting_scene(x0, x1, y0, y1, cr, ci);
+    render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci);
 }

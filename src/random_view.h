@@ -29,7 +29,10 @@ void draw_scene(Draw draw, double& x0, double& x1, double& y0, double& y1, doubl
 }
 
 // Draws views and Julia constants from the generator until one passes
-// view_is_interesting, then prints it as the picture.
+// view_is_interesting: the scene of the picture.
+void draw_interesting_scene(double& x0, double& x1, double& y0, double& y1, double& cr, double& ci);
+
+// Prints the scene draw_interesting_scene finds as the picture.
 void render_random_view();
 
 #endif

@@ -194,10 +194,19 @@ TEST(RenderRandomView, PrintsTheSamePictureForEachSeedWhateverTheBuild)
         for (int i = 0; i < 5 * c.attempts; ++i) {
             state = lcg_next_state(state);
         }
+        const std::uint32_t searched = state;
         for (int i = 0; i < 3; ++i) {
             state = lcg_next_state(state);
             EXPECT_EQ(lcg_rand(), lcg_output(state)) << "seed " << c.seed;
         }
+
+        // The search alone finds the scene printed, with the same draws.
+        lcg_seed(c.seed);
+        double x0, x1, y0, y1, cr, ci;
+        draw_interesting_scene(x0, x1, y0, y1, cr, ci);
+        const std::string scene = capture_stdout([=] { render_view(24, 79, x0, x1, y0, y1, cr, ci); });
+        EXPECT_EQ(fnv1a(scene), c.digest) << "seed " << c.seed;
+        EXPECT_EQ(lcg_rand(), lcg_output(lcg_next_state(searched))) << "seed " << c.seed;
     }
 }
 

@@ -5,16 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "capture_stdout.h"
 #include "lcg.h"
+#include "random_view.h"
 
 namespace {
 
-// How many attempts render_random_view makes for a seed, read off from how
-// far it moved the generator: five values per attempt.
+// How many attempts the program's search makes for a seed, read off from
+// how far it moved the generator: five values per attempt. The search
+// alone: drawing the picture it found would cost this test nine tenths of
+// its time and move the generator no further.
 std::uint64_t attempts_of_search(std::uint32_t seed)
 {
-    picture_for_seed(seed);
+    lcg_seed(seed);
+    double x0, x1, y0, y1, cr, ci;
+    draw_interesting_scene(x0, x1, y0, y1, cr, ci);
     const int next[3] = {lcg_rand(), lcg_rand(), lcg_rand()};
     std::uint32_t attempt_state = seed;
     for (std::uint64_t attempts = 1; attempts < 100000; ++attempts) {
@@ -46,7 +50,7 @@ TEST(SeedSurvey, WalksFiveGeneratorStepsPerAttempt)
 TEST(SeedSurvey, CountsTheSameAttemptsAsTheProgramsOwnSearch)
 {
     // Along 3,000 states of the walk: every seed whose search ends within
-    // them, checked against render_random_view.
+    // them, checked against the program's own search.
     const std::uint32_t first = 20261222u;
     const std::uint64_t length = 3000;
     const WalkSummary summary = survey_walk(first, length);
