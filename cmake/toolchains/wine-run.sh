@@ -36,5 +36,16 @@ mkdir -p "$(dirname "$prefix")"
 # descriptors and would keep its reader waiting until the server ends. A
 # server that stays up a while serves the next runs too.
 session_command wineserver -p120 || true
-session_command "$loader" wineboot
+# Now and then, with runs side by side, wineboot fails where the same
+# wineboot right after succeeds: about one run in 3,000 here. It is tried
+# again; a wineboot that keeps failing says so, and the program does not run.
+for attempt in 1 2 3; do
+    status=0
+    session_command "$loader" wineboot || status=$?
+    ((status)) || break
+    if ((attempt == 3)); then
+        echo "wine-run.sh: wineboot failed three times (status $status)" >&2
+        exit "$status"
+    fi
+done
 exec "$loader" "$@"
