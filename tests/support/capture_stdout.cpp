@@ -1,7 +1,9 @@
 #include "capture_stdout.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -81,6 +83,51 @@ int close_fd(int fd) { return close(fd); }
 constexpr int standard_output = STDOUT_FILENO;
 #endif
 
+// One reader for the whole process, started with the first capture: a
+// thread started for each capture costs a few milliseconds under wine and
+// one under qemu, and the tests there capture thousands of pictures. It
+// reads one capture's pipe at a time, to the pipe's end.
+struct PipeReader {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int read_end = -1;  // the pipe being read; -1 between captures
+    std::string* into = nullptr;
+
+    void run()
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this] { return read_end >= 0; });
+            const int from = read_end;
+            std::string& captured = *into;
+            lock.unlock();
+            char chunk[4096];
+            for (;;) {
+                const long got = read_some(from, chunk, sizeof chunk);
+                if (got > 0) {
+                    captured.append(chunk, static_cast<std::size_t>(got));
+                } else if (got == 0 || errno != EINTR) {
+                    break;
+                }
+            }
+            lock.lock();
+            read_end = -1;
+            changed.notify_all();
+        }
+    }
+};
+
+PipeReader& pipe_reader()
+{
+    // Never destroyed: its thread waits on it until the process ends.
+    static PipeReader* const reader = [] {
+        PipeReader* made = new PipeReader;
+        std::thread([made] { made->run(); }).detach();
+        return made;
+    }();
+    return *reader;
+}
+
 }  // namespace
 
 // Through a pipe read while the output is written: no file to name, so
@@ -94,17 +141,13 @@ std::string capture_stdout(const std::function<void()>& write_output)
         throw std::runtime_error("pipe failed");
     }
     std::string captured;
-    std::thread reader([&captured, read_end = fds[0]] {
-        char chunk[4096];
-        for (;;) {
-            const long got = read_some(read_end, chunk, sizeof chunk);
-            if (got > 0) {
-                captured.append(chunk, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                return;
-            }
-        }
-    });
+    PipeReader& reader = pipe_reader();
+    {
+        const std::lock_guard<std::mutex> lock(reader.mutex);
+        reader.into = &captured;
+        reader.read_end = fds[0];
+    }
+    reader.changed.notify_all();
     const int saved_stdout = duplicate(standard_output);
     duplicate_onto(fds[1], standard_output);
     close_fd(fds[1]);
@@ -114,7 +157,8 @@ std::string capture_stdout(const std::function<void()>& write_output)
         std::fflush(stdout);
         duplicate_onto(saved_stdout, standard_output);
         close_fd(saved_stdout);
-        reader.join();
+        std::unique_lock<std::mutex> lock(reader.mutex);
+        reader.changed.wait(lock, [&reader] { return reader.read_end < 0; });
         close_fd(fds[0]);
     };
     try {
