@@ -84,9 +84,9 @@ constexpr int standard_output = STDOUT_FILENO;
 #endif
 
 // One reader for the whole process, started with the first capture: a
-// thread started for each capture costs a few milliseconds under wine and
-// one under qemu, and the tests there capture thousands of pictures. It
-// reads one capture's pipe at a time, to the pipe's end.
+// thread started for each capture costs about a millisecond under wine and
+// half that under qemu, and the tests there capture thousands of pictures.
+// It reads one capture's pipe at a time, to the pipe's end.
 struct PipeReader {
     std::mutex mutex;
     std::condition_variable changed;
@@ -144,6 +144,11 @@ std::string capture_stdout(const std::function<void()>& write_output)
     PipeReader& reader = pipe_reader();
     {
         const std::lock_guard<std::mutex> lock(reader.mutex);
+        if (reader.read_end >= 0) {
+            close_fd(fds[0]);
+            close_fd(fds[1]);
+            throw std::logic_error("a capture inside a capture: the one reader is busy");
+        }
         reader.into = &captured;
         reader.read_end = fds[0];
     }

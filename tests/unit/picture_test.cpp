@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,21 @@ TEST(RenderView, PlacesASingleRowOnTheTopEdgeAndASingleColumnOnTheLeftEdge)
     // One row lies wholly outside (y = 3), one column wholly inside (x = 0).
     EXPECT_EQ(render(1, 5, -0.5, 0.5, -0.5, 3.0, 0, 0), "AAAAA\n");
     EXPECT_EQ(render(3, 1, 0.0, 3.0, -0.5, 0.5, 0, 0), " \n \n \n");
+}
+
+TEST(CaptureStdout, TakesMoreThanAPipeHoldsAndEachCaptureWhole)
+{
+    // 400 KB: more than a pipe holds, so the capture must read while it is
+    // written; the next capture holds only its own output.
+    std::string lines;
+    for (int line = 0; line < 5000; ++line) {
+        lines += std::string(79, static_cast<char>('A' + line % 26)) + "\n";
+    }
+    const std::string captured = capture_stdout([&lines] { std::fputs(lines.c_str(), stdout); });
+    EXPECT_EQ(captured.size(), lines.size());
+    EXPECT_TRUE(captured == lines) << "the capture differs from byte " << std::distance(
+        captured.begin(), std::mismatch(captured.begin(), captured.end(), lines.begin(), lines.end()).first);
+    EXPECT_EQ(capture_stdout([] { std::fputs("after\n", stdout); }), "after\n");
 }
 
 }  // namespace
