@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine in a wine prefix of the build tree's own.
 # Usage: wine-run.sh PREFIX LOADER PROGRAM [ARGUMENT...]
-# The program keeps this script's standard streams, environment and clock.
+# The program keeps this script's standard streams, clock and environment, but TMPDIR.
 set -euo pipefail
 prefix=$1
 loader=$2
 shift 2
 
 export WINEPREFIX=$prefix WINELOADER=$loader WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine makes a folder for its server in TMPDIR and never removes it: the
+# prefix's own folder beside it, the same for every run in the prefix, goes
+# with the prefix.
+export TMPDIR=$prefix.tmp
 
 # Wine's own processes run on the real clock, with the standard streams on
 # /dev/null and no other descriptor: wine's server outlives the program, and
@@ -24,7 +28,7 @@ session_command() {
     )
 }
 
-mkdir -p "$(dirname "$prefix")"
+mkdir -p "$(dirname "$prefix")" "$TMPDIR"
 (
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
