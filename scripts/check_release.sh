@@ -132,7 +132,10 @@ for target in "${linux_targets[@]}"; do
     read -r _ _ _ arch <<<"$target"
     [ "$arch" = - ] || debs+=("$out/julia-letters_${version}_$arch.deb")
 done
-lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
+# lintian leaves a file of its own (mldbm-elf-*) in TMPDIR for each
+# package; in this run's folder, it goes with the run.
+mkdir "$work/lintian"
+TMPDIR=$work/lintian lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
 for target in "${linux_targets[@]}"; do
     read -r cpu triplet qemu arch <<<"$target"
     [ "$arch" != - ] || continue
