@@ -277,44 +277,8 @@ try {
     await tab.close();
   }
 
-  // The picture, its label, the buttons, the keys, the address, the copy and
-  // Back, from its folder, under the strict policy, and on the plain path.
-  await interactions(engine, fileUrl, "from its folder", { screenshot });
-  await interactions(engine, served("strict"), "under the strict policy");
-  await interactions(engine, served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
-                     { plain: true, policyErrors: true });
-
-  // The accessibility tree, forced colours and print: Chromium's protocol.
-  if (engine.can.accessibility) {
-    const tab = await engine.tab();
-    const picture = await expectPicture(tab, fileUrl, "from its folder, for the accessibility tree");
-    const tree = await tab.page.accessibility.snapshot({ interestingOnly: true });
-    const images = [];
-    const walk = (node) => { if (node.role === "img" || node.role === "image") images.push(node.name); (node.children || []).forEach(walk); };
-    walk(tree);
-    check(images.some((name) => name.includes(`(second ${picture.second})`)),
-          `assistive technology sees an image named with its second: ${images.join(" | ")}`);
-    // puppeteer's own call does not know this feature; the protocol does.
-    const session = await tab.page.createCDPSession();
-    await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
-    const border = await tab.run(() => {
-      const style = getComputedStyle(document.querySelector("#again"));
-      return { width: parseFloat(style.borderTopWidth), style: style.borderTopStyle, color: style.borderTopColor };
-    });
-    check(border.width >= 1 && border.style === "solid" && !/rgba\(.*, 0\)$/.test(border.color) &&
-          border.color !== "transparent", `in forced colours the button has a border: ${JSON.stringify(border)}`);
-    await session.send("Emulation.setEmulatedMedia", { features: [] });
-    await tab.page.emulateMediaType("print");
-    const printed = [];
-    for (const selector of ["#picture", "#when", "h1", "#again", ".about", "#notice"]) {
-      if (await visible(tab, selector)) printed.push(selector);
-    }
-    check(printed.join(" ") === "#picture #when", `a printout shows the picture and its label only: ${printed}`);
-    await tab.close();
-  } else {
-    leftOut("the accessibility tree, forced colours and print", "its driver emulates none of them");
-  }
-
+  // The checks of one load each, before the longer ones: a run that stops at
+  // its first failure (the mutation run's) reaches each of them soon.
   {
     const tab = await engine.tab();
     await expectPicture(tab, served("strict"), "over http with a strict policy");
@@ -357,6 +321,44 @@ try {
     check(names(picture, picture.second) && (expected === null || picture.second === expected),
           `with ${what}: the picture, label and address of one second: ${describe(picture)}`);
     await tab.close();
+  }
+
+  // The picture, its label, the buttons, the keys, the address, the copy and
+  // Back, from its folder, under the strict policy, and on the plain path.
+  await interactions(engine, fileUrl, "from its folder", { screenshot });
+  await interactions(engine, served("strict"), "under the strict policy");
+  await interactions(engine, served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
+                     { plain: true, policyErrors: true });
+
+  // The accessibility tree, forced colours and print: Chromium's protocol.
+  if (engine.can.accessibility) {
+    const tab = await engine.tab();
+    const picture = await expectPicture(tab, fileUrl, "from its folder, for the accessibility tree");
+    const tree = await tab.page.accessibility.snapshot({ interestingOnly: true });
+    const images = [];
+    const walk = (node) => { if (node.role === "img" || node.role === "image") images.push(node.name); (node.children || []).forEach(walk); };
+    walk(tree);
+    check(images.some((name) => name.includes(`(second ${picture.second})`)),
+          `assistive technology sees an image named with its second: ${images.join(" | ")}`);
+    // puppeteer's own call does not know this feature; the protocol does.
+    const session = await tab.page.createCDPSession();
+    await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+    const border = await tab.run(() => {
+      const style = getComputedStyle(document.querySelector("#again"));
+      return { width: parseFloat(style.borderTopWidth), style: style.borderTopStyle, color: style.borderTopColor };
+    });
+    check(border.width >= 1 && border.style === "solid" && !/rgba\(.*, 0\)$/.test(border.color) &&
+          border.color !== "transparent", `in forced colours the button has a border: ${JSON.stringify(border)}`);
+    await session.send("Emulation.setEmulatedMedia", { features: [] });
+    await tab.page.emulateMediaType("print");
+    const printed = [];
+    for (const selector of ["#picture", "#when", "h1", "#again", ".about", "#notice"]) {
+      if (await visible(tab, selector)) printed.push(selector);
+    }
+    check(printed.join(" ") === "#picture #when", `a printout shows the picture and its label only: ${printed}`);
+    await tab.close();
+  } else {
+    leftOut("the accessibility tree, forced colours and print", "its driver emulates none of them");
   }
 
   // Addresses of seconds, on both paths, from the folder and under the policy.
