@@ -1,12 +1,14 @@
-// The web page's load against the same page holding a picture as static
-// text, in headless Chromium and Firefox and in WebKit: the time from
-// navigation start to the picture on the page and to the Largest Contentful
-// Paint (in WebKit, which reports no LCP, the first contentful paint, and no
-// time to the picture, which its driver cannot watch for), the median of
-// LOADS loads of each, the two pages alternating in one sitting; the page as
-// it is (WebAssembly), with an address that names a second, and, in
-// Chromium, with WebAssembly refused by its policy (the plain-JavaScript
-// build). Both are served from 127.0.0.1.
+// The web page's load against the same page whose script only sets the
+// picture's text (no program: the least a page that draws with a script
+// costs) and against the page holding the picture as static text, in
+// headless Chromium and Firefox and in WebKit: the time from navigation
+// start to the picture on the page and to the Largest Contentful Paint (in
+// WebKit, which reports no LCP, the first contentful paint, and no time to
+// the picture, which its driver cannot watch for), the median of LOADS
+// loads of each, the three pages alternating in one sitting; the page as it
+// is (WebAssembly), with an address that names a second, and, in Chromium,
+// with WebAssembly refused by its policy (the plain-JavaScript build). All
+// are served from 127.0.0.1.
 // Usage: node bench/page_load.mjs [PAGE] [LOADS]
 //   PAGE   the page's index.html (default build-wasm/web/index.html)
 import { createRequire } from "node:module";
@@ -121,6 +123,11 @@ try {
         `<pre id="picture"${attributes}>${text.replace(/&/g, "&amp;").replace(/</g, "&lt;")}</pre>`)
       .replace('<p class="message" id="no-script">', '<p class="message" id="no-script" hidden>');
     writeFileSync(join(site, "static.html"), html);
+    // The script twin: the page as it is, its script only setting the text.
+    writeFileSync(join(site, "text-only.js"), 'document.documentElement.classList.add("scripted");\n' +
+                  `document.getElementById("picture").textContent = ${JSON.stringify(text)};\n`);
+    writeFileSync(join(site, "text-only.html"), readFileSync(join(site, "index.html"), "utf8")
+      .replace('<script src="julia-letters.js">', '<script src="text-only.js">'));
   }
   await browser.close();
 
@@ -136,19 +143,24 @@ try {
     const paths = kind === "chromium" ? ["wasm", "wasm#1797903812", "plain"] : ["wasm", "wasm#1797903812"];
     for (const path of paths) {
       const [policy, fragment = ""] = path.split("#");
-      const runs = { page: [], text: [] };
+      const runs = { page: [], script: [], text: [] };
       for (let i = 0; i < loads; ++i) {
         runs.page.push(await measure(browser, url(policy, "index.html") + (fragment && "#" + fragment)));
+        runs.script.push(await measure(browser, url(policy, "text-only.html")));
         runs.text.push(await measure(browser, url(policy, "static.html")));
       }
       const row = (name, key) => {
         const pageTime = median(runs.page.map((r) => r[key]));
+        const scriptTime = median(runs.script.map((r) => r[key]));
         const textTime = median(runs.text.map((r) => r[key]));
-        return `  ${name.padEnd(24)} ${pageTime.toFixed(1).padStart(7)} ms  ${textTime.toFixed(1).padStart(7)} ms  ${(pageTime / textTime).toFixed(2)}`;
+        const ms = (time) => `${time.toFixed(1).padStart(7)} ms`;
+        return `  ${name.padEnd(24)} ${ms(pageTime)} ${ms(scriptTime)} ${ms(textTime)}  ` +
+               `${(pageTime / textTime).toFixed(2)}  ${(scriptTime / textTime).toFixed(2)}`;
       };
       const what = policy === "wasm" ? "WebAssembly" : "plain JavaScript (WebAssembly refused)";
       console.log(`${kind}, ${what}${fragment && ", the address of second " + fragment}: ` +
-                  `medians of ${loads} loads, the page / the page as static text`);
+                  `medians of ${loads} loads: the page, its script only setting the text, the page as static text; ` +
+                  "the first and the second to the third");
       if (kind === "webkit") {
         console.log(row("first contentful paint", "fcp"));
         continue;
