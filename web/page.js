@@ -117,9 +117,10 @@ document.documentElement.classList.add("scripted");
     const now = Date.now;
     Date.now = () => second * 1000;
     try {
-      // main itself: callMain then ends the runtime by throwing, which costs
-      // Chromium 1.5 ms of the first paint, and a fresh program for each
-      // picture has nothing to end (each line is written whole at its end).
+      // main itself: callMain then ends the runtime by throwing, which cost
+      // Chromium over a millisecond of the first picture, and a fresh
+      // program for each picture has nothing to end: the C library hands
+      // over each line at its newline.
       program._main(0, 0);
     } finally {
       Date.now = now;
