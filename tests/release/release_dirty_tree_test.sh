@@ -18,7 +18,10 @@ trap 'rm -rf "$work"' EXIT
 
 copy=$work/tree
 mkdir "$copy"
-git -C "$source_dir" ls-files -z --cached --others --exclude-standard | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
+# The files git tracks, as the work tree has them: a build folder that git
+# does not ignore is no part of a release, and it can be gigabytes that
+# change while they are read (the suite's own, as it runs).
+git -C "$source_dir" ls-files -z --cached | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
 git -C "$copy" init -q
 git -C "$copy" add -A
 git -C "$copy" -c user.name=test -c user.email=test@localhost commit -qm "the tree"
