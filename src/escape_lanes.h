@@ -6,6 +6,10 @@
 
 #include "escape_time.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace {
 
 #if defined(__GNUC__)
@@ -70,6 +74,54 @@ template <int lanes>
         counts[lane] = static_cast<int>(steps[lane]);
     }
 }
+
+#if defined(__wasm_simd128__)
+// WebAssembly's SIMD: four lanes as two pairs, each a 128-bit register,
+// with the operations of count_in_lanes in its order, kept in registers
+// throughout (a vector of four lanes, split in two by the compiler, goes
+// through memory at each step).
+template <>
+[[gnu::always_inline]] inline void count_in_lanes<4>(const double (&x_start)[4], const double (&y_start)[4],
+                                                     double cr, double ci, int (&counts)[4])
+{
+    v128_t x_low = wasm_f64x2_make(x_start[0], x_start[1]);
+    v128_t x_high = wasm_f64x2_make(x_start[2], x_start[3]);
+    v128_t y_low = wasm_f64x2_make(y_start[0], y_start[1]);
+    v128_t y_high = wasm_f64x2_make(y_start[2], y_start[3]);
+    const v128_t bound = wasm_f64x2_splat(4.0);
+    const v128_t two = wasm_f64x2_splat(2.0);
+    const v128_t c_real = wasm_f64x2_splat(cr);
+    const v128_t c_imaginary = wasm_f64x2_splat(ci);
+    v128_t inside_low = wasm_i64x2_splat(-1);  // all ones while a lane's orbit has not left
+    v128_t inside_high = inside_low;
+    v128_t steps_low = wasm_i64x2_splat(0);
+    v128_t steps_high = steps_low;
+    for (int step = 0; step < escape_count_cap; ++step) {
+        const v128_t xx_low = wasm_f64x2_mul(x_low, x_low);
+        const v128_t xx_high = wasm_f64x2_mul(x_high, x_high);
+        const v128_t yy_low = wasm_f64x2_mul(y_low, y_low);
+        const v128_t yy_high = wasm_f64x2_mul(y_high, y_high);
+        // As in escape_count: a NaN compares false and counts as escaped.
+        inside_low = wasm_v128_and(inside_low, wasm_f64x2_le(wasm_f64x2_add(xx_low, yy_low), bound));
+        inside_high = wasm_v128_and(inside_high, wasm_f64x2_le(wasm_f64x2_add(xx_high, yy_high), bound));
+        if (!wasm_v128_any_true(wasm_v128_or(inside_low, inside_high))) {
+            break;
+        }
+        steps_low = wasm_i64x2_sub(steps_low, inside_low);
+        steps_high = wasm_i64x2_sub(steps_high, inside_high);
+        const v128_t next_x_low = wasm_f64x2_add(wasm_f64x2_sub(xx_low, yy_low), c_real);
+        const v128_t next_x_high = wasm_f64x2_add(wasm_f64x2_sub(xx_high, yy_high), c_real);
+        y_low = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_mul(x_low, y_low), two), c_imaginary);
+        y_high = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_mul(x_high, y_high), two), c_imaginary);
+        x_low = next_x_low;
+        x_high = next_x_high;
+    }
+    counts[0] = static_cast<int>(wasm_i64x2_extract_lane(steps_low, 0));
+    counts[1] = static_cast<int>(wasm_i64x2_extract_lane(steps_low, 1));
+    counts[2] = static_cast<int>(wasm_i64x2_extract_lane(steps_high, 0));
+    counts[3] = static_cast<int>(wasm_i64x2_extract_lane(steps_high, 1));
+}
+#endif
 #else
 // Without vector extensions, one point after the other.
 template <int lanes>

@@ -32,7 +32,8 @@ EscapeCountQuad escape_count_quad(double x0, double y0, double x1, double y1, do
                                   double y3, double cr, double ci);
 
 // How many points this CPU counts at once: 4 where escape_count_quad can run
-// in one register (x86 with AVX2), else 2, as escape_count_pair does.
+// in one register (x86 with AVX2) or in two 128-bit ones (WebAssembly built
+// with SIMD), else 2, as escape_count_pair does.
 int escape_count_lanes();
 
 // 1 when five escape counts spread widely enough to make a picture worth

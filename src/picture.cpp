@@ -19,7 +19,7 @@ LaneTrace lane_trace;
 namespace {
 
 // false once a write has failed.
-bool write_char(char c)
+bool write_char(char c, void*)
 {
 #if defined(__unix__) || defined(__APPLE__)
     // One thread writes the stream, so taking its lock for each of the
@@ -38,15 +38,16 @@ double column_x(int col, int cols, double x0, double x1)
 
 }  // namespace
 
-void render_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci)
+bool draw_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci,
+               glyph_sink put, void* context)
 {
     // Chosen once for the picture: four columns at a time where the CPU
     // counts four lanes in one register, else two.
     const bool in_fours = escape_count_lanes() == 4;
-    // A terminal is written a line at a time, a console a character at a
-    // time. After a failed write the stream would go on with what follows,
-    // and what arrives would no longer be the picture: the first failure
-    // ends it, so that what arrives is always the picture's beginning.
+    // Each character is handed over as soon as it is counted: a terminal is
+    // written a line at a time, a console a character at a time. After a
+    // failed write the stream would go on with what follows, and what
+    // arrives would no longer be the picture: the first failure ends it.
     for (int row = 0; row < rows; ++row) {
         const double y = rows > 1 ? ((y0 - y1) * row) / (rows - 1) + y1 : y1;
         // Neighbouring columns are counted together, their glyphs still
@@ -58,8 +59,8 @@ void render_view(int rows, int cols, double x0, double x1, double y0, double y1,
                                   column_x(col + 2, cols, x0, x1), y, column_x(col + 3, cols, x0, x1), y, cr, ci);
             TRACE_POINTS(in_fours, 4);
             for (const int count : counts.count) {
-                if (!write_char(escape_glyph(count))) {
-                    return;
+                if (!put(escape_glyph(count), context)) {
+                    return false;
                 }
             }
         }
@@ -67,18 +68,24 @@ void render_view(int rows, int cols, double x0, double x1, double y0, double y1,
             const EscapeCountPair counts =
                 escape_count_pair(column_x(col, cols, x0, x1), y, column_x(col + 1, cols, x0, x1), y, cr, ci);
             TRACE_POINTS(in_pairs, 2);
-            if (!write_char(escape_glyph(counts.first)) || !write_char(escape_glyph(counts.second))) {
-                return;
+            if (!put(escape_glyph(counts.first), context) || !put(escape_glyph(counts.second), context)) {
+                return false;
             }
         }
         if (col < cols) {
             TRACE_POINTS(alone, 1);
-            if (!write_char(escape_glyph(escape_count(column_x(col, cols, x0, x1), y, cr, ci)))) {
-                return;
+            if (!put(escape_glyph(escape_count(column_x(col, cols, x0, x1), y, cr, ci)), context)) {
+                return false;
             }
         }
-        if (!write_char('\n')) {
-            return;
+        if (!put('\n', context)) {
+            return false;
         }
     }
+    return true;
+}
+
+void render_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci)
+{
+    draw_view(rows, cols, x0, x1, y0, y1, cr, ci, write_char, nullptr);
 }

@@ -31,3 +31,25 @@ void render_random_view()
     draw_interesting_scene(x0, x1, y0, y1, cr, ci);
     render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci);
 }
+
+namespace {
+
+// The next byte of the text at *cursor: a picture of picture_rows lines of
+// picture_cols glyphs fills exactly picture_bytes.
+bool fill_text(char glyph, void* cursor)
+{
+    char*& at = *static_cast<char**>(cursor);
+    *at++ = glyph;
+    return true;
+}
+
+}  // namespace
+
+void picture_text(std::uint32_t seed, char (&text)[picture_bytes])
+{
+    lcg_seed(seed);
+    double x0, x1, y0, y1, cr, ci;
+    draw_interesting_scene(x0, x1, y0, y1, cr, ci);
+    char* cursor = text;
+    draw_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci, fill_text, &cursor);
+}

@@ -1,9 +1,13 @@
 #ifndef JULIA_LETTERS_RANDOM_VIEW_H
 #define JULIA_LETTERS_RANDOM_VIEW_H
 
-// Rows and columns of the printed picture.
+#include <cstdint>
+
+// Rows and columns of the printed picture, and its bytes as text: each row
+// and its line feed.
 inline constexpr int picture_rows = 24;
 inline constexpr int picture_cols = 79;
+inline constexpr int picture_bytes = picture_rows * (picture_cols + 1);
 
 // The value from lo to hi that the generator's value r (0..32767) stands
 // for: r = 0 gives lo, r = 32767 gives hi.
@@ -34,5 +38,9 @@ void draw_interesting_scene(double& x0, double& x1, double& y0, double& y1, doub
 
 // Prints the scene draw_interesting_scene finds as the picture.
 void render_random_view();
+
+// The picture the program prints for seed, as text: the generator seeded
+// with it, and the scene render_random_view would print drawn into text.
+void picture_text(std::uint32_t seed, char (&text)[picture_bytes]);
 
 #endif

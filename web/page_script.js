@@ -1,17 +1,58 @@
-// Makes the page's one script, julia-letters.js: the program's WebAssembly
-// as base64 (the page compiles it without fetching anything), the
-// JavaScript that runs the program, and page.js, which draws the picture.
-// One file is one request, and the picture arrives sooner. page.js arrives
-// without its comment lines and indentation: its users read the source.
-// Usage: node page_script.js PROGRAM.wasm PROGRAM.js PAGE.js OUT.js
+// Makes the page's two scripts from the npm package's modules, for a page
+// that runs no module scripts (none runs from file://) and fetches nothing:
+//   julia-letters.js        the library (index.js), its WebAssembly (wasm.js)
+//                           and the page's own script (page.js), in one scope:
+//                           one file is one request, and the picture arrives
+//                           sooner;
+//   julia-letters-plain.js  the plain-JavaScript build (plain.js), which the
+//                           library loads only where WebAssembly cannot run.
+// The library's two lines that reach its other modules become the page's
+// own; a module that has changed them stops the build. Comment lines and
+// indentation are left out: the page's users read the sources.
+// Usage: node page_script.js PACKAGE PAGE.js OUT
 'use strict';
 const fs = require('fs');
-const [wasm, program, page, output] = process.argv.slice(2);
-if (!output) {
-  process.stderr.write('usage: node page_script.js PROGRAM.wasm PROGRAM.js PAGE.js OUT.js\n');
+const path = require('path');
+const [packageFolder, page, out] = process.argv.slice(2);
+if (!out) {
+  process.stderr.write('usage: node page_script.js PACKAGE PAGE.js OUT\n');
   process.exit(2);
 }
-const pageLines = fs.readFileSync(page, 'utf8').split('\n').map((line) => line.trim());
-fs.writeFileSync(output, 'var juliaLettersWasm = "' + fs.readFileSync(wasm).toString('base64') + '";\n' +
-                         fs.readFileSync(program, 'utf8') + '\n' +
-                         pageLines.filter((line) => line && !line.startsWith('//')).join('\n') + '\n');
+const read = (name) => fs.readFileSync(path.join(packageFolder, name), 'utf8');
+const fail = (why) => {
+  process.stderr.write('page_script.js: ' + why + '\n');
+  process.exit(1);
+};
+
+// once(text, from, to): text with from, which must stand there once, replaced by to.
+function once(text, from, to, where) {
+  if (text.split(from).length !== 2) fail(`${where} no longer holds ${from} once`);
+  return text.replace(from, () => to);
+}
+
+// A module of the package as a classic script's text: its default export
+// given to NAME.
+function defaultExport(name, as) {
+  const text = read(name);
+  return once(text, '\nexport default ', '\nvar ' + as + ' = ', name);
+}
+
+let library = read('index.js');
+library = once(library, 'import wasmBase64 from "./wasm.js";',
+               'const wasmBase64 = juliaLettersWasm;', 'index.js');
+library = once(library, 'await import("./plain.js")', `await new Promise((resolve, reject) => {
+  const script = document.createElement("script");
+  script.src = "julia-letters-plain.js";
+  script.onload = () => resolve({ default: juliaLettersPlain });
+  script.onerror = () => reject(new Error("cannot load julia-letters-plain.js"));
+  document.head.appendChild(script);
+})`, 'index.js');
+library = library.replace(/^export (?=const |function |async function )/gm, '');
+if (/^\s*(import|export)\b/m.test(library)) fail('index.js imports or exports more than the page knows of');
+
+const stripped = (text) => text.split('\n').map((line) => line.trim())
+  .filter((line) => line && !line.startsWith('//')).join('\n') + '\n';
+fs.writeFileSync(path.join(out, 'julia-letters.js'), stripped(
+  '"use strict";\n{\n' + defaultExport('wasm.js', 'juliaLettersWasm') + '\n' + library + '\n' +
+  fs.readFileSync(page, 'utf8') + '\n}'));
+fs.writeFileSync(path.join(out, 'julia-letters-plain.js'), defaultExport('plain.js', 'juliaLettersPlain'));

@@ -13,3 +13,6 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-sSINGLE_FILE=1")
 find_program(julia_node NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${julia_node})
+# The program counts four points at a time in WebAssembly's SIMD; its build
+# as plain JavaScript, which has none, two.
+set(julia_expected_lanes 4)

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "capture_stdout.h"
+#include "seed_picture.h"
 #include "picture.h"
 
 // Each argument is a seed, or FIRST..LAST for every seed between them: the

@@ -147,14 +147,24 @@ node_without_webassembly_cases() {
         sed -i '/^Warning: disabling flag --expose_wasm due to conflicting flags$/d' "$work/err"
         expect_run "node $flag" "$status" "$before" "$(date +%s)"
     done
-    mkdir -p "$lonely"
-    cp "$program" "$lonely/"
-    "${emulator[@]}" --no-expose-wasm "$lonely/$(basename "$program")" </dev/null >"$work/out" 2>"$work/err"
-    status=$?
-    [ "$status" -ne 0 ] || fail "without WebAssembly or the plain build: exit status 0"
-    [ ! -s "$work/out" ] || fail "without WebAssembly or the plain build: wrote to standard output"
-    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^julia-letters: cannot start" "$work/err" ||
-        fail "without WebAssembly or the plain build, not one line that says why: $(head -c 300 "$work/err")"
+    # The package without its plain build, and the command without its package.
+    local missing
+    for missing in plain.js "everything but the command"; do
+        rm -rf "$lonely"
+        mkdir -p "$lonely"
+        if [ "$missing" = plain.js ]; then
+            cp -R "$(dirname "$program")/." "$lonely/"
+            rm "$lonely/plain.js"
+        else
+            cp "$program" "$lonely/"
+        fi
+        "${emulator[@]}" --no-expose-wasm "$lonely/$(basename "$program")" </dev/null >"$work/out" 2>"$work/err"
+        status=$?
+        [ "$status" -eq 1 ] || fail "without WebAssembly, and without $missing: exit status $status, not 1"
+        [ ! -s "$work/out" ] || fail "without WebAssembly, and without $missing: wrote to standard output"
+        [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^julia-letters: cannot draw the picture: " "$work/err" ||
+            fail "without WebAssembly, and without $missing: not one line that says why: $(head -c 300 "$work/err")"
+    done
 }
 
 unpinned_cases() {

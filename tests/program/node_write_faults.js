@@ -26,6 +26,11 @@ fs.writeSync = function (fd, data, offset, ...rest) {
     error.code = 'EIO';
     throw error;
   }
-  const bytes = Buffer.isBuffer(data) ? data.subarray(offset || 0) : Buffer.from(String(data));
-  return write.call(fs, fd, bytes, 0, Math.ceil(bytes.length / 2));
+  // What the write was given: the bytes from offset, as many as its length says.
+  const [length] = rest;
+  const given = ArrayBuffer.isView(data) ?
+    Buffer.from(data.buffer, data.byteOffset, data.byteLength).subarray(offset || 0,
+                                                                          length === undefined ? undefined : (offset || 0) + length) :
+    Buffer.from(String(data));
+  return write.call(fs, fd, given, 0, Math.ceil(given.length / 2));
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "capture_stdout.h"
+#include "seed_picture.h"
 #include "cpu_family.h"
 #include "program_command.h"
 #include "run_program.h"

@@ -16,8 +16,6 @@
 #include <unistd.h>
 #endif
 
-#include "lcg.h"
-#include "random_view.h"
 
 #if defined(__EMSCRIPTEN__)
 // WebAssembly's C library cannot move standard output onto a pipe. What it
@@ -176,11 +174,3 @@ std::string capture_stdout(const std::function<void()>& write_output)
     return captured;
 }
 #endif
-
-std::string picture_for_seed(std::uint32_t seed)
-{
-    return capture_stdout([seed] {
-        lcg_seed(seed);
-        render_random_view();
-    });
-}

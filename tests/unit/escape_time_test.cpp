@@ -250,6 +250,9 @@ TEST(EscapeCountLanes, CountsFourAtOnceExactlyWhereTheCpuHasAvx2)
     const int lanes = escape_count_lanes();
 #if JULIA_X86 && defined(__GNUC__)
     EXPECT_EQ(lanes, cpu_runs_avx2() ? 4 : 2);
+#elif defined(__EMSCRIPTEN__)
+    // The library is built with WebAssembly's SIMD.
+    EXPECT_EQ(lanes, 4);
 #else
     EXPECT_EQ(lanes, 2);
 #endif

@@ -26,9 +26,18 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
+bool append_glyph(char glyph, void* text)
+{
+    static_cast<std::string*>(text)->push_back(glyph);
+    return true;
+}
+
+// The picture of the view as draw_view hands it out.
 std::string render(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci)
 {
-    return capture_stdout([=] { render_view(rows, cols, x0, x1, y0, y1, cr, ci); });
+    std::string text;
+    EXPECT_TRUE(draw_view(rows, cols, x0, x1, y0, y1, cr, ci, append_glyph, &text));
+    return text;
 }
 
 // The renderer takes four columns at a time where the CPU counts four lanes,
@@ -195,6 +204,40 @@ TEST(RenderView, PlacesASingleRowOnTheTopEdgeAndASingleColumnOnTheLeftEdge)
     // One row lies wholly outside (y = 3), one column wholly inside (x = 0).
     EXPECT_EQ(render(1, 5, -0.5, 0.5, -0.5, 3.0, 0, 0), "AAAAA\n");
     EXPECT_EQ(render(3, 1, 0.0, 3.0, -0.5, 0.5, 0, 0), " \n \n \n");
+}
+
+TEST(RenderView, WritesOnStandardOutputWhatDrawViewHandsOut)
+{
+    // Odd sizes too: the columns left over after the fours and the pairs.
+    const struct {
+        int rows, cols;
+    } sizes[] = {{24, 79}, {5, 1}, {3, 2}, {2, 5}, {4, 7}, {0, 9}, {3, 0}};
+    for (const auto& size : sizes) {
+        const std::string printed =
+            capture_stdout([=] { render_view(size.rows, size.cols, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6); });
+        EXPECT_EQ(printed, render(size.rows, size.cols, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6))
+            << size.rows << " x " << size.cols;
+    }
+}
+
+// Takes as many characters as *left says, then refuses.
+bool take_some(char, void* left)
+{
+    int& count = *static_cast<int*>(left);
+    return count-- > 0;
+}
+
+TEST(DrawView, StopsAtTheFirstCharacterItsTakerRefuses)
+{
+    // Refused in a four, in a pair, alone and at a line feed.
+    for (const int taken : {0, 1, 2, 3, 5, 76, 77, 78, 79, 80, 1919}) {
+        int left = taken;
+        EXPECT_FALSE(draw_view(24, 79, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6, take_some, &left)) << taken;
+        EXPECT_EQ(left, -1) << "after " << taken << " characters it was asked for more than one more";
+    }
+    int left = 24 * 80;
+    EXPECT_TRUE(draw_view(24, 79, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6, take_some, &left));
+    EXPECT_EQ(left, 0);
 }
 
 TEST(CaptureStdout, TakesMoreThanAPipeHoldsAndEachCaptureWhole)

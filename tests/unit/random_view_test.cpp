@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capture_stdout.h"
+#include "seed_picture.h"
 #include "lcg.h"
 #include "picture.h"
 
@@ -150,6 +151,8 @@ TEST(RenderRandomView, PrintsTheFourthAttemptOfSeedZero)
     const std::string picture = capture_stdout(render_random_view);
     EXPECT_EQ(picture, expected);
     EXPECT_EQ(picture.substr(0, 34), std::string(33, ' ') + "V");
+    // The text the library hands out is the picture printed.
+    EXPECT_EQ(picture_for_seed(0), picture);
 }
 
 std::uint64_t fnv1a(const std::string& bytes)
