@@ -197,10 +197,14 @@ for zip in "$out"/julia-letters-"$version"-windows-*.zip; do
 done
 
 echo "== the npm package, installed without a network into an empty prefix"
+# Its files are those its package.json lists, with npm's own three.
 listing=$(tar -tzf "$out/$name-node.tgz" | sort | tr '\n' ' ')
-[ "$listing" = "package/LICENSE package/README.md package/julia-letters-plain.js package/julia-letters-wasm.js package/julia-letters.js package/package.json " ] ||
-    fail "$name-node.tgz holds: $listing"
+files=$(node -e 'const p = require(process.argv[1]);
+    console.log(["package.json", "README.md", "LICENSE", ...p.files].map((f) => "package/" + f).sort().join(" ") + " ")' \
+    "$source_tree/js/package.json")
+[ "$listing" = "$files" ] || fail "$name-node.tgz holds: $listing, not $files"
 tar -xzf "$out/$name-node.tgz" -C "$work" package/package.json
+cmp -s "$work/package/package.json" "$source_tree/js/package.json" || fail "$name-node.tgz: another package.json than js/'s"
 node -e '
     const p = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
     const ok = p.name === "julia-letters" && p.version === process.argv[2] && p.license === "MIT" &&

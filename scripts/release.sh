@@ -7,7 +7,8 @@
 #                                                aarch64, armhf, ppc64, ppc64le, s390x and riscv64
 #   julia-letters-VERSION-windows-x86_64.zip     the Windows program, 64-bit
 #   julia-letters-VERSION-windows-x86.zip        the Windows program, 32-bit
-#   julia-letters-VERSION-node.tgz               the npm package: the WebAssembly program for Node.js
+#   julia-letters-VERSION-node.tgz               the npm package: the library and the command for
+#                                                Node.js, Bun and Deno, and for bundlers and pages
 #   julia-letters-VERSION-web.zip                the web page and the WebAssembly program it runs
 #   SHA256SUMS                                   written last: only a complete OUT has it
 # The same commit gives the same bytes, wherever and whenever it is built:
@@ -134,44 +135,24 @@ windows_zip() {
         "$name-windows-$arch/julia-letters.exe" "$name-windows-$arch/README.txt" "$name-windows-$arch/LICENSE.txt")
 }
 
-# webassembly: the program built for WebAssembly and as plain JavaScript,
-# twice over: the npm package (the command julia-letters, which starts one
-# of the two) and the web page's zip, of the files below: the page, its
-# style and icon, its script with the program, and the plain build.
+# webassembly: the library built for WebAssembly and as plain JavaScript:
+# the npm package, packed by npm from the build's js/ (its package.json
+# lists its files), and the web page's zip, of the files below: the page,
+# its style and icon, its script with the library, and the plain build.
 web_files=(index.html style.css favicon.svg julia-letters.js julia-letters-plain.js)
 webassembly() {
-    local build=$work/wasm package=$work/npm/package folder=$work/web/$name-web
+    local build=$work/wasm folder=$work/web/$name-web
     cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/wasm32-emscripten.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." >"$build.log" 2>&1 &&
-        cmake --build "$build" --target julia-letters julia-letters-plain julia-letters-web julia-letters-web-plain \
-            -j 2 >>"$build.log" 2>&1 ||
+        cmake --build "$build" --target julia-letters julia-letters-web -j 2 >>"$build.log" 2>&1 ||
         { tail -n 60 "$build.log" >&2; return 1; }
 
-    mkdir -p "$package"
-    # The command starts the WebAssembly program, or its plain-JavaScript
-    # build where Node.js runs no WebAssembly.
-    cp "$build/julia-letters.js" "$build/julia-letters-wasm.js" "$build/julia-letters-plain.js" "$package/"
-    cp "$source/README.md" "$source/LICENSE" "$package/"
-    # The lowest Node.js the release is checked on is 18 (scripts/check_runtimes.sh).
-    cat >"$package/package.json" <<PACKAGE
-{
-  "name": "julia-letters",
-  "version": "$version",
-  "description": "Prints a randomly chosen region of a randomly chosen Julia set as 24 lines of 79 letters",
-  "license": "MIT",
-  "bin": { "julia-letters": "julia-letters.js" },
-  "files": ["julia-letters.js", "julia-letters-wasm.js", "julia-letters-plain.js"],
-  "engines": { "node": ">=18" },
-  "keywords": ["julia-set", "fractal", "ascii-art", "terminal"]
-}
-PACKAGE
-    chmod 755 "$package/julia-letters.js"
-    chmod 644 "$package/package.json" "$package/README.md" "$package/LICENSE" "$package/julia-letters-wasm.js" \
-        "$package/julia-letters-plain.js"
-    (cd "$package" && npm pack --quiet --pack-destination "$work/npm") >"$work/npm.log" 2>&1 ||
+    chmod 644 "$build"/js/*
+    chmod 755 "$build/js/julia-letters.js"
+    (cd "$build/js" && npm pack --quiet --pack-destination "$work") >"$work/npm.log" 2>&1 ||
         { cat "$work/npm.log" >&2; return 1; }
-    mv "$work/npm/julia-letters-$version.tgz" "$out/$name-node.tgz"
+    mv "$work/julia-letters-$version.tgz" "$out/$name-node.tgz"
 
     mkdir -p "$folder"
     cp "${web_files[@]/#/$build/web/}" "$folder/"
