@@ -8,7 +8,7 @@ set -euo pipefail
 build_dir=${1:-build-wasm}
 runs=${2:-500}
 here=$(cd "$(dirname "$0")" && pwd)
-program=$build_dir/julia-letters.js
+program=$build_dir/js/julia-letters.js
 [ -f "$program" ] || { echo "no $program: build the wasm32-emscripten target first" >&2; exit 1; }
 for tool in node hyperfine; do
     command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }

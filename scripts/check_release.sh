@@ -233,7 +233,7 @@ expect_picture "the npm package, run once by npx" "$status" "$before" "$(date +%
 unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_config_update_notifier
 
 echo "== the npm package under Node.js 18, 20, 22 and the newest, Bun and Deno"
-"$source_tree/scripts/check_runtimes.sh" "$out/$name-node.tgz" "$reference" >"$work/runtimes.log" 2>&1 ||
+"$source_tree/scripts/check_runtimes.sh" "$out/$name-node.tgz" "$source_tree/README.md" "$reference" >"$work/runtimes.log" 2>&1 ||
     { grep -v '^ok:' "$work/runtimes.log"; fail "the npm package under its runtimes"; }
 tail -n 1 "$work/runtimes.log"
 
@@ -249,6 +249,15 @@ echo "the page's files: $bytes bytes, $gzipped gzipped"
 for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
     node "$browser_test/page_test.mjs" "${browser%%:*}" "${browser#*:}" "$page/index.html" \
         "$work/page-${browser%%:*}.png" "$reference" || fail "the web page in ${browser%%:*}"
+done
+
+echo "== the npm package's types and its linters; its library on another site's pages, natively and bundled"
+"$source_tree/scripts/check_package.sh" "$out/$name-node.tgz" || fail "the npm package's types or linters"
+for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
+    node "$browser_test/library_page_test.mjs" "${browser%%:*}" "${browser#*:}" "$out/$name-node.tgz" \
+        "$source_tree/README.md" "$reference" >"$work/library-page.log" 2>&1 ||
+        { cat "$work/library-page.log"; fail "the library on another site's pages in ${browser%%:*}"; }
+    tail -n 1 "$work/library-page.log"
 done
 
 echo "== the source archive, built and tested with the README's commands"

@@ -4,18 +4,22 @@
 # its command run by Node.js 18 (the line Debian 12 ships), 20, 22 and the
 # newest, Bun and Deno, each as npm serves it (runtimes/package-lock.json
 # holds their versions and hashes), and again with --jitless where the
-# runtime has it. Each run on pinned seconds must exit with status 0, write
-# nothing else to standard error and print the picture of that second.
-# Usage: scripts/check_runtimes.sh PACKAGE.tgz PICTURES...
+# runtime has it. Each run of the command on pinned seconds must exit with
+# status 0, write nothing else to standard error and print the picture of
+# that second; so must the library, from import and from require, asked for
+# the pictures of seconds -1, 0, 2^31, 2^32 and 253402300799, and the
+# README's example for Node.js, as it stands.
+# Usage: scripts/check_runtimes.sh PACKAGE.tgz README PICTURES...
 #   PICTURES...  a command that prints the picture of the seed appended to it
 set -euo pipefail
 usage() {
-    echo "usage: check_runtimes.sh PACKAGE.tgz PICTURES..." >&2
+    echo "usage: check_runtimes.sh PACKAGE.tgz README PICTURES..." >&2
     exit 2
 }
-[ $# -ge 2 ] || usage
+[ $# -ge 3 ] || usage
 package=$(realpath -e "$1" 2>/dev/null) || { echo "no package $1" >&2; exit 2; }
-shift
+readme=$(realpath -e "$2" 2>/dev/null) || { echo "no README $2" >&2; exit 2; }
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/need.sh"
 need npm npm
@@ -74,6 +78,49 @@ for runtime in "${runtimes[@]}"; do
             failures=$((failures + 1))
         else
             echo "ok: $name at $when UTC: the picture of second $second"
+        fi
+    done
+done
+
+# The library, as users call it: import and require, and the README's example.
+library_seconds=(-1 0 2147483648 4294967296 253402300799)
+cat >"$work/folder/import.mjs" <<'SCRIPT'
+import { picture } from "julia-letters";
+for (const second of process.argv.slice(2)) process.stdout.write(await picture(Number(second)));
+SCRIPT
+cat >"$work/folder/require.cjs" <<'SCRIPT'
+const { picture } = require("julia-letters");
+(async () => {
+  for (const second of process.argv.slice(2)) process.stdout.write(await picture(Number(second)));
+})();
+SCRIPT
+sed -n '/^## Use it in your code/,/^## /p' "$readme" | sed -n '/^```js$/,/^```$/p' | sed '1d;$d' >"$work/folder/example.mjs"
+example_second=$(grep -o 'picture([0-9]*)' "$work/folder/example.mjs" | grep -o '[0-9]\+') ||
+    { echo "FAIL: the README has no example for Node.js that draws a given second"; exit 1; }
+for second in "${library_seconds[@]}"; do
+    "$@" "$(((second % 2 ** 32 + 2 ** 32) % 2 ** 32))"
+done | tr -d '\r' >"$work/library-expected"
+"$@" "$example_second" | tr -d '\r' >"$work/example-expected"
+for runtime in "${runtimes[@]}"; do
+    name=${runtime%%|*}
+    read -ra line <<<"${runtime#*|}"
+    for script in import.mjs require.cjs example.mjs; do
+        expected=$work/library-expected
+        arguments=("${library_seconds[@]}")
+        if [ "$script" = example.mjs ]; then
+            expected=$work/example-expected
+            arguments=()
+        fi
+        runs=$((runs + 1))
+        status=0
+        (cd "$work/folder" && "${line[@]}" "$script" "${arguments[@]}") </dev/null >"$work/out" 2>"$work/err" || status=$?
+        sed -i '/^Warning: disabling flag --expose_wasm due to conflicting flags$/d' "$work/err"
+        if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$expected"; then
+            echo "FAIL: $name, $script: status $status, $(wc -c <"$work/out") bytes, not the pictures;" \
+                "standard error: $(head -c 300 "$work/err")"
+            failures=$((failures + 1))
+        else
+            echo "ok: $name, $script: the pictures of its seconds"
         fi
     done
 done
