@@ -9,8 +9,11 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_package.sh PACKAGE.tgz" >&2; exit 2; }
 package=$(realpath -e "$1" 2>/dev/null) || { echo "no package $1" >&2; exit 2; }
-tools=$(cd "$(dirname "$0")/../web/browser-test/node_modules/.bin" 2>/dev/null && pwd) && [ -x "$tools/tsc" ] ||
-    { echo "check_package.sh needs the tools of web/browser-test: npm ci --prefix web/browser-test" >&2; exit 1; }
+tools=$(cd "$(dirname "$0")/.." && pwd)/web/browser-test/node_modules/.bin
+if [ ! -x "$tools/tsc" ]; then
+    echo "check_package.sh needs the tools of web/browser-test: npm ci --prefix web/browser-test" >&2
+    exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

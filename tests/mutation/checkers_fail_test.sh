@@ -55,7 +55,33 @@ expect "printed 0 bytes" "$hosted" unpinned node 1920 -- "$plain" "$work/silent"
 runtimes=$here/../../scripts/check_runtimes.sh
 expect "usage:" "$runtimes"
 expect "usage:" "$runtimes" "$work/silent"
-expect "no package" "$runtimes" "$work/nowhere.tgz" "$plain"
+expect "no package" "$runtimes" "$work/nowhere.tgz" README.md "$plain"
+expect "no README" "$runtimes" "$plain" "$work/nowhere.md" "$plain"
+
+package=$here/../../scripts/check_package.sh
+expect "usage:" "$package"
+expect "no package" "$package" "$work/nowhere.tgz"
+if [ -x "$here/../../web/browser-test/node_modules/.bin/tsc" ]; then
+    # A package file with no package in it.
+    tar -czf "$work/empty.tgz" -T /dev/null
+    expect "FAIL: publint" "$package" "$work/empty.tgz"
+else
+    echo "check_package.sh on a broken package left out: web/browser-test's tools are not installed"
+fi
+
+# The library's tests, in Node.js: nothing, an unknown mode, no package.
+if command -v node >/dev/null; then
+    library=$here/../library/library_test.mjs
+    for arguments in "" "sometimes wasm $work $plain" "as wasm $work/nowhere $plain"; do
+        # shellcheck disable=SC2086 # each case is its words
+        node "$library" $arguments >"$work/out" 2>&1
+        status=$?
+        if [ "$status" -ne 2 ] || ! grep -q "usage:" "$work/out"; then
+            echo "FAIL: library_test.mjs $arguments ended with status $status, not 2 and its usage"
+            failures=$((failures + 1))
+        fi
+    done
+fi
 
 if [ $# -ge 4 ]; then
     memcheck=$here/../program/valgrind_memcheck_test.sh
