@@ -8,9 +8,12 @@
 // loads of each, the three pages alternating in one sitting; the page as it
 // is (WebAssembly), with an address that names a second, and, in Chromium,
 // with WebAssembly refused by its policy (the plain-JavaScript build). All
-// are served from 127.0.0.1.
-// Usage: node bench/page_load.mjs [PAGE] [LOADS]
-//   PAGE   the page's index.html (default build-wasm/web/index.html)
+// are served from 127.0.0.1. Given BASELINE, another build of the page (an
+// earlier release's), it is loaded in turn with the others, and each row
+// gives its median too and the page's difference from it.
+// Usage: node bench/page_load.mjs [PAGE] [LOADS] [BASELINE]
+//   PAGE      the page's index.html (default build-wasm/web/index.html)
+//   BASELINE  another build's index.html
 import { createRequire } from "node:module";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -27,6 +30,7 @@ const puppeteer = createRequire(join(here, "../web/browser-test/package.json"))(
 const engines = await import(join(here, "../web/browser-test/engines.mjs"));
 const page = resolve(process.argv[2] ?? "build-wasm/web/index.html");
 const loads = Number(process.argv[3] ?? 20);
+const baseline = process.argv[4] && resolve(process.argv[4]);
 const folder = dirname(page);
 const which = (command) => execFileSync("sh", ["-c", `command -v ${command}`], { encoding: "utf8" }).trim();
 
@@ -34,6 +38,15 @@ const which = (command) => execFileSync("sh", ["-c", `command -v ${command}`], {
 const work = mkdtempSync(join(tmpdir(), "julia-page-bench-"));
 const site = join(work, "site");
 cpSync(folder, site, { recursive: true });
+// The baseline's files beside the page's, under names of their own.
+if (baseline) {
+  const from = dirname(baseline);
+  writeFileSync(join(site, "baseline.html"), readFileSync(baseline, "utf8")
+    .replace('<script src="julia-letters.js">', '<script src="baseline.js">'));
+  writeFileSync(join(site, "baseline.js"), readFileSync(join(from, "julia-letters.js"), "utf8")
+    .replaceAll("julia-letters-plain.js", "baseline-plain.js"));
+  cpSync(join(from, "julia-letters-plain.js"), join(site, "baseline-plain.js"));
+}
 const policies = { wasm: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'", plain: "default-src 'self'; script-src 'self'" };
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml" };
 const server = createServer((request, response) => {
@@ -143,9 +156,10 @@ try {
     const paths = kind === "chromium" ? ["wasm", "wasm#1797903812", "plain"] : ["wasm", "wasm#1797903812"];
     for (const path of paths) {
       const [policy, fragment = ""] = path.split("#");
-      const runs = { page: [], script: [], text: [] };
+      const runs = { page: [], baseline: [], script: [], text: [] };
       for (let i = 0; i < loads; ++i) {
         runs.page.push(await measure(browser, url(policy, "index.html") + (fragment && "#" + fragment)));
+        if (baseline) runs.baseline.push(await measure(browser, url(policy, "baseline.html") + (fragment && "#" + fragment)));
         runs.script.push(await measure(browser, url(policy, "text-only.html")));
         runs.text.push(await measure(browser, url(policy, "static.html")));
       }
@@ -154,8 +168,12 @@ try {
         const scriptTime = median(runs.script.map((r) => r[key]));
         const textTime = median(runs.text.map((r) => r[key]));
         const ms = (time) => `${time.toFixed(1).padStart(7)} ms`;
+        const against = baseline ? (() => {
+          const baselineTime = median(runs.baseline.map((r) => r[key]));
+          return `; the baseline ${ms(baselineTime)}, the page ${(pageTime - baselineTime).toFixed(1)} ms after it`;
+        })() : "";
         return `  ${name.padEnd(24)} ${ms(pageTime)} ${ms(scriptTime)} ${ms(textTime)}  ` +
-               `${(pageTime / textTime).toFixed(2)}  ${(scriptTime / textTime).toFixed(2)}`;
+               `${(pageTime / textTime).toFixed(2)}  ${(scriptTime / textTime).toFixed(2)}${against}`;
       };
       const what = policy === "wasm" ? "WebAssembly" : "plain JavaScript (WebAssembly refused)";
       console.log(`${kind}, ${what}${fragment && ", the address of second " + fragment}: ` +
