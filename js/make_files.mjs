@@ -21,19 +21,24 @@ writeFileSync(join(folder, "wasm.js"),
 
 // wasm2js writes an ES module that imports its functions, instantiates the
 // program at once and exports what it exports. What the package needs is
-// its function asmFunc(env), which instantiates the program with the
-// imports in env, named as the module names them.
+// its function asmFunc, which instantiates the program: binaryen before
+// version 110 or so gives it the imports by their names alone (asmFunc(env),
+// imported as "import { NAME } from 'MODULE'"), later ones by module, as
+// WebAssembly's instance takes them (asmFunc(imports), "import * as MODULE").
 const converted = readFileSync(plain, "utf8");
 const start = converted.search(/^function /m);
 const end = converted.search(/^var retasmFunc = /m);
-const imports = [...converted.matchAll(/^import \{ (\w+) \} from '(\w+)';$/gm)];
-if (start < 0 || end < start || !/^function asmFunc\(env\) \{$/m.test(converted) || !imports.length) {
+const named = [...converted.matchAll(/^import \{ (\w+) \} from '(\w+)';$/gm)];
+const byModule = /^function asmFunc\(imports\) \{$/m.test(converted) && /^import \* as \w+ from '\w+';$/m.test(converted);
+const byName = /^function asmFunc\(env\) \{$/m.test(converted) && named.length > 0;
+if (start < 0 || end < start || !(byModule || byName)) {
   console.error(`make_files.mjs: ${plain} is not wasm2js's output as this script knows it`);
   process.exit(1);
 }
-const environment = imports.map(([, name, module]) => `${name}: imports.${module}.${name}`).join(", ");
+const environment = byModule ? "imports" :
+  `{ abort() { throw new Error("abort"); }, ${named.map(([, name, module]) => `${name}: imports.${module}.${name}`).join(", ")} }`;
 writeFileSync(join(folder, "plain.js"), header +
   "export default (function () {\n" + converted.slice(start, end) +
   "return function instantiate(imports) {\n" +
-  `  return asmFunc({ abort() { throw new Error("abort"); }, ${environment} });\n` +
+  `  return asmFunc(${environment});\n` +
   "};\n})();\n");

@@ -20,7 +20,10 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 done
 [ "${1:-}" = -- ] && [ $# -ge 2 ] && ((${#engines[@]})) || usage
 shift
-work=$(mktemp -d)
+# Below /tmp itself, whatever TMPDIR says: each browser's sockets live in
+# the temporary folder given to it below this one, and a socket's path
+# holds at most 107 bytes (the mutation run's own TMPDIR is too deep).
+work=$(mktemp -d /tmp/julia-stopped-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
