@@ -122,6 +122,25 @@ document.documentElement.classList.add("scripted");
       if (location.hash !== "#" + shown) draw(addressed);
     });
     addEventListener("resize", fit);
+    // A horizontal swipe across the picture steps a second: to the left
+    // the next, to the right the previous. A drag that is more vertical
+    // than horizontal is the page's scrolling, left alone.
+    let touched = null;
+    box.addEventListener("touchstart", (event) => {
+      const touch = event.touches.length === 1 ? event.touches[0] : null;
+      touched = touch && { x: touch.clientX, y: touch.clientY };
+    }, { passive: true });
+    box.addEventListener("touchend", (event) => {
+      const touch = event.changedTouches[0];
+      if (!touched || !touch) return;
+      const across = touch.clientX - touched.x;
+      const down = touch.clientY - touched.y;
+      touched = null;
+      if (Math.abs(across) >= 40 && Math.abs(across) > 2 * Math.abs(down)) step(across < 0 ? 1 : -1)();
+    }, { passive: true });
+    box.addEventListener("touchcancel", () => {
+      touched = null;
+    }, { passive: true });
     document.addEventListener("keydown", (event) => {
       const by = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
       if (!by || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented ||

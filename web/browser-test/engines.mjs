@@ -7,7 +7,8 @@
 // engine = await launch(kind, browserProgram, { noWasm })
 //   engine.tab()  a fresh tab (in WebKit, a fresh session and window):
 //     goto(url), run(fn, ...args), until(fn, ...args), click(selector),
-//     key(name), size(width, height, zoom) (the page's width it got), back(),
+//     key(name, modifiers) (modifiers: names such as "Shift" held down),
+//     size(width, height, zoom) (the page's width it got), back(),
 //     screenshot(selector, path),
 //     clipboard(), close(); tab.seen holds what the page printed in its
 //     console, threw and failed to load, or is null where the driver cannot
@@ -77,7 +78,7 @@ export async function launch(kind, executablePath, { noWasm = false } = {}) {
   return {
     kind,
     can: { console: true, zoom: true, accessibility: kind === "chromium", forcedColors: kind === "chromium",
-           print: kind === "chromium", readClipboard: true },
+           print: kind === "chromium", readClipboard: true, touch: kind === "chromium" },
     async tab() {
       const page = await browser.newPage();
       const seen = { console: [], thrown: [], failed: [], urls: [] };
@@ -96,7 +97,11 @@ export async function launch(kind, executablePath, { noWasm = false } = {}) {
         run,
         until: (fn, ...args) => page.waitForFunction(fn, { timeout: patience }, ...args),
         click: (selector) => page.click(selector),
-        key: (name) => page.keyboard.press(name),
+        async key(name, modifiers = []) {
+          for (const modifier of modifiers) await page.keyboard.down(modifier);
+          await page.keyboard.press(name);
+          for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+        },
         async size(width, height, zoom = 1) {
           await page.setViewport({ width, height, deviceScaleFactor: zoom });
           return width;
@@ -200,7 +205,7 @@ async function launchWebKit(executablePath, { noWasm }) {
   return {
     kind: "webkit",
     can: { console: false, zoom: false, accessibility: false, forcedColors: false, print: false,
-           readClipboard: false },
+           readClipboard: false, touch: false },
     async tab() {
       const session = idle.pop() || await new Builder().usingServer(server).withCapabilities(capabilities).build();
       sessions.add(session);
@@ -222,8 +227,15 @@ async function launchWebKit(executablePath, { noWasm }) {
         run,
         until: (fn, ...args) => poll(() => run(fn, ...args), `${fn} in the page`),
         click: async (selector) => (await session.findElement(By.css(selector))).click(),
-        key: (name) => session.actions().sendKeys({ ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
-                                                     Tab: Key.TAB }[name] || name).perform(),
+        async key(name, modifiers = []) {
+          const keys = { ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, Tab: Key.TAB, Alt: Key.ALT,
+                         Control: Key.CONTROL, Meta: Key.META, Shift: Key.SHIFT };
+          let actions = session.actions();
+          for (const modifier of modifiers) actions = actions.keyDown(keys[modifier]);
+          actions = actions.sendKeys(keys[name] || name);
+          for (const modifier of [...modifiers].reverse()) actions = actions.keyUp(keys[modifier]);
+          await actions.perform();
+        },
         // The window's size for a page of WIDTH, or the nearest the window
         // can take (MiniBrowser's are 447 px at least); returns the page's
         // width. No zoom: the driver has none.

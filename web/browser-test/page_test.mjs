@@ -22,6 +22,10 @@
 // - all 79 columns inside the visible box at widths from 320 to 2560 px, with
 //   classic scrollbars taking room, at 100 and 200 % zoom where the driver
 //   can zoom;
+// - an arrow key with a modifier left to the browser;
+// - in Chromium, on a phone's touch screen: the buttons touch-sized, the
+//   previous and the next side by side, swipes that step a second, a
+//   vertical drag that scrolls, and a line that speaks of swipes;
 // - in Chromium, the picture an image to assistive technology named with its
 //   second, a button with a border in forced colours, a printout of the
 //   picture and its label only.
@@ -325,6 +329,8 @@ try {
 
   // The picture, its label, the buttons, the keys, the address, the copy and
   // Back, from its folder, under the strict policy, and on the plain path.
+  if (engine.can.touch) await phone(engine);
+  else leftOut("a phone's touch screen", "only Chromium's driver emulates one");
   await interactions(engine, fileUrl, "from its folder", { screenshot });
   await interactions(engine, served("strict"), "under the strict policy");
   await interactions(engine, served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
@@ -413,6 +419,76 @@ try {
   server.close();
 }
 
+// phone(engine): the page on a phone's touch screen (Chromium's emulation:
+// a mobile viewport, touch, a coarse pointer), at widths from 320 px: the
+// previous and the next second side by side, every button at least 44 x 44
+// CSS px, all 79 columns inside the box, the line under the picture
+// speaking of swipes; a horizontal swipe across the picture steps a second
+// (to the left the next) and names it in the address without scrolling the
+// page sideways, and a vertical drag scrolls the page and leaves the
+// picture alone. A desktop's page speaks of the arrow keys instead.
+async function phone(engine) {
+  const tab = await engine.tab();
+  const cdp = await tab.page.createCDPSession();
+  const layout = () => tab.run(() => {
+    const box = (id) => {
+      const { top, left, width, height } = document.getElementById(id).getBoundingClientRect();
+      return { top, left, width, height };
+    };
+    const pre = document.getElementById("picture");
+    const buttons = ["previous", "again", "next", "copy"].map((id) => box(id));
+    return { coarse: matchMedia("(pointer: coarse)").matches, previous: box("previous"), next: box("next"),
+             smallest: Math.min(...buttons.map((b) => Math.min(b.width, b.height))),
+             fits: pre.scrollWidth <= pre.clientWidth, sideways: document.documentElement.scrollWidth > innerWidth,
+             swipes: document.querySelector(".by-swipe").checkVisibility(),
+             keys: document.querySelector(".by-key").checkVisibility() };
+  });
+  {
+    await tab.size(1280, 900);
+    const picture = await expectPicture(tab, fileUrl, "on a desktop");
+    const desktop = await layout();
+    check(!desktop.coarse && desktop.keys && !desktop.swipes && names(picture, picture.second),
+          "on a desktop: the line under the picture speaks of the arrow keys, not of swipes");
+  }
+  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  for (const width of [320, 360, 375, 390, 412]) {
+    await cdp.send("Emulation.setDeviceMetricsOverride", { width, height: 640, deviceScaleFactor: 2, mobile: true });
+    await open(tab, fileUrl);
+    const got = await layout();
+    check(got.coarse && got.previous.top === got.next.top && got.next.left > got.previous.left,
+          `a phone ${width} px wide: the previous and the next second side by side`);
+    check(got.smallest >= 44, `a phone ${width} px wide: every button at least 44 x 44 CSS px (${got.smallest})`);
+    check(got.fits && !got.sideways, `a phone ${width} px wide: all 79 columns inside the box, nothing sideways`);
+    check(got.swipes && !got.keys, `a phone ${width} px wide: the line under the picture speaks of swipes`);
+  }
+  // A drag across the picture's middle, by the given pixels, in six moves.
+  const drag = async (across, down) => {
+    const { x, y } = await tab.run(() => {
+      const box = document.getElementById("picture").getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+    for (let move = 1; move <= 6; ++move) {
+      await cdp.send("Input.dispatchTouchEvent",
+                     { type: "touchMove", touchPoints: [{ x: x + (across * move) / 6, y: y + (down * move) / 6 }] });
+    }
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  };
+  const start = await shown(tab);
+  const next = await redrawn(tab, () => drag(-120, 6));
+  check(names(next, start.second + 1) && (await tab.run(() => scrollX)) === 0,
+        `a swipe to the left draws the next second, named in the address, the page not moved sideways: ${describe(next)}`);
+  const previous = await redrawn(tab, () => drag(120, -6));
+  check(names(previous, start.second), `a swipe to the right draws the previous second: ${describe(previous)}`);
+  await tab.run(() => scrollTo(0, 0));
+  await drag(4, -200);
+  await tab.run(() => new Promise((done) => setTimeout(done, 300)));
+  const scrolled = await tab.run(() => scrollY);
+  check(scrolled > 0 && (await shown(tab)).second === start.second,
+        `a vertical drag scrolls the page (by ${scrolled} px) and leaves the picture alone`);
+  await tab.close();
+}
+
 // interactions(engine, page, where, options): the page's picture and label,
 // its buttons, keys, focus rings and address, an address edited by hand, the
 // copy, and Back, on the path PLAIN says.
@@ -439,6 +515,20 @@ async function interactions(engine, page, where, { plain = false, policyErrors =
     const current = await redrawn(tab, () => tab.click("#again"));
     check(current.second >= before && current.second <= now() && names(current, current.second),
           `${where}: the now button draws the picture of its second: ${describe(current)}`);
+
+    // An arrow key with a modifier is the browser's (Alt+Left is Back):
+    // the page leaves it, and its default, alone.
+    await tab.run(() => {
+      window.arrowsLeftAlone = [];
+      addEventListener("keydown", (event) => {
+        if (event.key.startsWith("Arrow")) window.arrowsLeftAlone.push(!event.defaultPrevented);
+      });
+    });
+    for (const modifier of ["Alt", "Control", "Meta", "Shift"]) await tab.key("ArrowRight", [modifier]);
+    await tab.run(() => new Promise((done) => setTimeout(done, 200)));
+    const alone = await tab.run(() => window.arrowsLeftAlone);
+    check((await shown(tab)).second === current.second && alone.length === 4 && alone.every(Boolean),
+          `${where}: an arrow key with Alt, Ctrl, Meta or Shift is left to the browser (${alone})`);
 
     // In a field the arrow keys are the field's.
     await tab.run(() => {
