@@ -4,7 +4,9 @@
 # bundled types resolve, installed into an empty folder, under node16
 # resolution from an ES module and from CommonJS and under bundler
 # resolution: picture(1) is a Promise<string> and picture("1") is a type
-# error. The tools come from web/browser-test's lock file.
+# error, and julia-letters/element gives the element's class (from require,
+# the Promise of its definition). The tools come from web/browser-test's
+# lock file.
 # Usage: scripts/check_package.sh PACKAGE.tgz
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_package.sh PACKAGE.tgz" >&2; exit 2; }
@@ -37,9 +39,15 @@ picture("1");
 // @ts-expect-error: the picture is a string
 const wrong: Promise<number> = picture(1);
 export { drawn, wrong };'
-printf 'import { picture } from "julia-letters";\n%s\n' "$usage" >"$work/esm.mts"
-printf 'import { picture } from "julia-letters";\n%s\n' "$usage" >"$work/bundled.ts"
-printf 'import library = require("julia-letters");\nconst { picture } = library;\n%s\n' "$usage" >"$work/commonjs.cts"
+# The element: its class for the tag's name, and from require the Promise of its definition.
+element='import { JuliaLettersElement } from "julia-letters/element";
+const shown: JuliaLettersElement = document.createElement("julia-letters");
+const second: number | null = shown.second;
+export { shown, second };'
+printf 'import { picture } from "julia-letters";\n%s\n%s\n' "$usage" "$element" >"$work/esm.mts"
+printf 'import { picture } from "julia-letters";\n%s\n%s\n' "$usage" "$element" >"$work/bundled.ts"
+printf 'import library = require("julia-letters");\nimport defined = require("julia-letters/element");\nconst { picture } = library;\nconst ready: Promise<void> = defined;\nexport { ready };\n%s\n' \
+    "$usage" >"$work/commonjs.cts"
 for mode in "node16 ES module|esm.mts|--module node16 --moduleResolution node16" \
             "node16 CommonJS|commonjs.cts|--module node16 --moduleResolution node16" \
             "bundler|bundled.ts|--module esnext --moduleResolution bundler"; do

@@ -240,12 +240,26 @@ tail -n 1 "$work/runtimes.log"
 echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium, Firefox and WebKit"
 unzip -q "$out/$name-web.zip" -d "$work/web"
 page=$work/web/$name-web
-[ "$(ls "$page")" = "$(printf '%s\n' favicon.svg index.html julia-letters-plain.js julia-letters.js style.css)" ] ||
+[ "$(ls "$page")" = "$(printf '%s\n' element favicon.svg index.html julia-letters-plain.js julia-letters.js style.css)" ] ||
     fail "$name-web.zip holds $(ls "$page")"
-bytes=$(cat "$page"/* | wc -c)
-gzipped=$(cat "$page"/* | gzip -9 | wc -c)
+bytes=$(cat "$page"/*.* | wc -c)
+gzipped=$(cat "$page"/*.* | gzip -9 | wc -c)
 ((bytes < 48 * 1024)) || fail "the page's files take $bytes bytes, not under 48 KB"
 echo "the page's files: $bytes bytes, $gzipped gzipped"
+# The element's files are the npm package's, byte for byte; where
+# WebAssembly runs, a page that embeds it fetches all but the plain build.
+mkdir "$work/element-package"
+tar -xzf "$out/$name-node.tgz" -C "$work/element-package"
+for file in "$page"/element/*; do
+    cmp -s "$file" "$work/element-package/package/${file##*/}" || fail "element/${file##*/} is not the npm package's"
+done
+[ -f "$page/element/element.js" ] && [ -f "$page/element/plain.js" ] || fail "$name-web.zip has no element/element.js"
+fetched=0
+for file in "$page"/element/*; do
+    [ "${file##*/}" = plain.js ] || fetched=$((fetched + $(wc -c <"$file")))
+done
+((fetched < 24 * 1024)) || fail "a page that embeds the element fetches $fetched bytes, not under 24 KB"
+echo "the element's files: $(ls "$page/element" | tr '\n' ' '); a usual load fetches $fetched bytes of them"
 for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
     node "$browser_test/page_test.mjs" "${browser%%:*}" "${browser#*:}" "$page/index.html" \
         "$work/page-${browser%%:*}.png" "$reference" || fail "the web page in ${browser%%:*}"

@@ -138,7 +138,8 @@ windows_zip() {
 # webassembly: the library built for WebAssembly and as plain JavaScript:
 # the npm package, packed by npm from the build's js/ (its package.json
 # lists its files), and the web page's zip, of the files below: the page,
-# its style and icon, its script with the library, and the plain build.
+# its style and icon, its script with the library, and the plain build;
+# and element/, the element for other pages as the build makes it.
 web_files=(index.html style.css favicon.svg julia-letters.js julia-letters-plain.js)
 webassembly() {
     local build=$work/wasm folder=$work/web/$name-web
@@ -156,10 +157,12 @@ webassembly() {
 
     mkdir -p "$folder"
     cp "${web_files[@]/#/$build/web/}" "$folder/"
-    chmod 644 "$folder"/*
-    touch -d "@$SOURCE_DATE_EPOCH" "$folder"/* "$folder"
+    cp -R "$build/web/element" "$folder/"
+    chmod 644 "$folder"/*.* "$folder"/element/*
+    chmod 755 "$folder/element"
+    touch -d "@$SOURCE_DATE_EPOCH" "$folder"/element/* "$folder"/* "$folder"
     rm -f "$out/$name-web.zip"
-    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "${web_files[@]/#/$name-web/}")
+    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "${web_files[@]/#/$name-web/}" "$name-web"/element/*)
 }
 
 echo "== Debian packages, static Linux archives, Windows zips and WebAssembly, a few at a time"

@@ -1,6 +1,9 @@
 // The web page's script, run where the page ends, in one scope with the
-// library (js/index.js), as page_script.js joins them: picture(second),
-// currentSecond(), firstSecond and lastSecond are the library's. It draws
+// library (js/index.js) and what it shares with the element (js/box.js),
+// as page_script.js joins them: picture(second), currentSecond(),
+// firstSecond and lastSecond are the library's; secondIn(text),
+// pictureName(second), fit(box) and showPicture(box, second, text) the
+// shared drawing's. It draws
 // the picture of the second the page's address names, or of the second it
 // was opened in, before the page is first shown; then the second before or
 // after, or now, on request. Every second has one picture, the one the
@@ -19,10 +22,6 @@ document.documentElement.classList.add("scripted");
   const next = element("next");
   let shown = null;
 
-  function utc(second) {
-    return new Date(second * 1000).toISOString().replace("T", " ").replace(/\.000Z$/, " UTC");
-  }
-
   // What the address asks for: { second }, or { second: now, why } where it
   // names no second the page can show. No fragment, or an empty one, asks
   // for now.
@@ -35,8 +34,8 @@ document.documentElement.classList.add("scripted");
       fragment = "?";
     }
     let why = "The address named no second, so this is the picture of now.";
-    if (/^-?\d+$/.test(fragment)) {
-      const second = fragment.length < 16 ? Number(fragment) || 0 : Infinity;
+    const second = secondIn(fragment);
+    if (second !== null) {
       if (second >= firstSecond && second <= lastSecond) return { second };
       why = "The address named no second the page can show (from " + firstSecond + " to " + lastSecond +
             "), so this is the picture of now.";
@@ -44,23 +43,10 @@ document.documentElement.classList.add("scripted");
     return { second: currentSecond(), why };
   }
 
-  // 79 columns in the width the picture has: the stylesheet's size fits
-  // where each glyph is 0.6 em wide; where the engine rounds the advances
-  // up, the size shrinks until the picture fits, before it is painted: in
-  // the frame that paints it, whose layout the measuring then does.
-  function fit() {
-    box.style.fontSize = "";
-    for (let tries = 0; tries < 8 && box.scrollWidth > box.clientWidth; ++tries) {
-      const ratio = Math.min(0.99, box.clientWidth / box.scrollWidth);
-      box.style.fontSize = parseFloat(getComputedStyle(box).fontSize) * ratio + "px";
-    }
-  }
-
   async function show({ second, why }) {
     const text = await picture(second);
-    const label = "The picture of " + utc(second) + " (second " + second + ").";
-    box.textContent = text;
-    box.setAttribute("aria-label", "A Julia set drawn in letters: " + label);
+    const label = pictureName(second);
+    showPicture(box, second, text);
     box.dataset.second = String(second);
     box.dataset.drawn = String(Number(box.dataset.drawn || 0) + 1);
     when.textContent = label;
@@ -69,7 +55,6 @@ document.documentElement.classList.add("scripted");
     previous.disabled = second <= firstSecond;
     next.disabled = second >= lastSecond;
     shown = second;
-    requestAnimationFrame(fit);
     // The address names the picture without a step in the history for each.
     if (location.hash !== "#" + second) {
       try {
@@ -121,7 +106,7 @@ document.documentElement.classList.add("scripted");
     addEventListener("hashchange", () => {
       if (location.hash !== "#" + shown) draw(addressed);
     });
-    addEventListener("resize", fit);
+    addEventListener("resize", () => fit(box));
     // A horizontal swipe across the picture steps a second: to the left
     // the next, to the right the previous. A drag that is more vertical
     // than horizontal is the page's scrolling, left alone.

@@ -1,9 +1,10 @@
 // Makes the page's two scripts from the npm package's modules, for a page
 // that runs no module scripts (none runs from file://) and fetches nothing:
-//   julia-letters.js        the library (index.js), its WebAssembly (wasm.js)
-//                           and the page's own script (page.js), in one scope:
-//                           one file is one request, and the picture arrives
-//                           sooner;
+//   julia-letters.js        the library (index.js), its WebAssembly (wasm.js),
+//                           the drawing it shares with the element (box.js)
+//                           and the page's own script (page.js), in one
+//                           scope: one file is one request, and the picture
+//                           arrives sooner;
 //   julia-letters-plain.js  the plain-JavaScript build (plain.js), which the
 //                           library loads only where WebAssembly cannot run.
 // The library's two lines that reach its other modules become the page's
@@ -47,12 +48,19 @@ library = once(library, 'await import("./plain.js")', `await new Promise((resolv
   script.onerror = () => reject(new Error("cannot load julia-letters-plain.js"));
   document.head.appendChild(script);
 })`, 'index.js');
-library = library.replace(/^export (?=const |function |async function )/gm, '');
-if (/^\s*(import|export)\b/m.test(library)) fail('index.js imports or exports more than the page knows of');
+// A module of the package as a classic script's text, where it imports
+// nothing: its exports are names of the page's one scope.
+function ownScope(text, name) {
+  text = text.replace(/^export (?=const |function |async function )/gm, '');
+  if (/^\s*(import|export)\b/m.test(text)) fail(`${name} imports or exports more than the page knows of`);
+  return text;
+}
+library = ownScope(library, 'index.js');
+const box = ownScope(read('box.js'), 'box.js');
 
 const stripped = (text) => text.split('\n').map((line) => line.trim())
   .filter((line) => line && !line.startsWith('//')).join('\n') + '\n';
 fs.writeFileSync(path.join(out, 'julia-letters.js'), stripped(
-  '"use strict";\n{\n' + defaultExport('wasm.js', 'juliaLettersWasm') + '\n' + library + '\n' +
+  '"use strict";\n{\n' + defaultExport('wasm.js', 'juliaLettersWasm') + '\n' + library + '\n' + box + '\n' +
   fs.readFileSync(page, 'utf8') + '\n}'));
 fs.writeFileSync(path.join(out, 'julia-letters-plain.js'), defaultExport('plain.js', 'juliaLettersPlain'));

@@ -1,5 +1,6 @@
-// The npm package's library on pages of another site's making, in a real
-// browser, as its users put it there: installed into the site's folder and
+// The npm package's library and its element on pages of another site's
+// making, in a real browser, as its users put them there: installed into
+// the site's folder and
 // imported by a module script of the page's own with no bundler, and the
 // same script bundled by esbuild and by webpack 5. Each page draws the
 // pictures of seconds -1, 0, 2^31, 2^32 and 253402300799, byte for byte
@@ -7,7 +8,13 @@
 // draws and the plain build is not fetched, and under a policy that refuses
 // WebAssembly, where the plain build is fetched and draws. The README's
 // example for a page, as it stands, shows the picture of a second its load
-// lasted.
+// lasted. Several <julia-letters> elements on one page, in a 300 px
+// sidebar and a 1,000 px column, each draw their own second's picture
+// (without the attribute, now), named with its second and UTC time, as
+// selectable text, all 79 columns inside their own boxes; a bad attribute
+// gives the picture of now and a sentence that says so; a changed
+// attribute redraws; under both policies, and where nothing can run, one
+// sentence in each.
 // Usage: node library_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE README PICTURES...
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
@@ -89,19 +96,33 @@ const example = /^## Use it in your code$[^]*?^```html\n([^]*?)^```$/m.exec(read
 if (!example) throw new Error(`${readme} has no example for a page under "Use it in your code"`);
 writeFileSync(join(site, "readme.html"), page(example[1]));
 
+// Another site's page of elements: a sidebar and a column, its layout in
+// a stylesheet of its own (the policies allow no style in the markup).
+writeFileSync(join(site, "elements.css"), `body { margin: 0; display: flex; gap: 20px; font: 16px serif; }
+#sidebar { flex: 0 0 300px; } #column { flex: 0 0 1000px; }`);
+writeFileSync(join(site, "elements.html"), `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">
+<title>Another site</title><link rel="stylesheet" href="elements.css"></head><body>
+<aside id="sidebar"><julia-letters id="zero" second="0"></julia-letters><julia-letters id="now"></julia-letters></aside>
+<main id="column"><julia-letters id="minus" second=" -1 "></julia-letters><julia-letters id="bad" second="soon"></julia-letters>
+<julia-letters id="far" second="253402300799"></julia-letters></main>
+<script type="module" src="node_modules/julia-letters/element.js"></script></body></html>`);
+
 // The site over http: /POLICY/PATH, each policy a header of its own; the
-// scripts each page's load fetched.
+// scripts each page's load fetched. Under "broken" the plain build is missing.
 const policies = {
   strict: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'",
   "no-wasm": "default-src 'self'; script-src 'self'",
+  broken: "default-src 'self'; script-src 'self'",
   none: null,
 };
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".json": "application/json" };
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".json": "application/json",
+                ".css": "text/css" };
 let fetched = [];
 const server = createServer((request, response) => {
   const [, policy, name] = /^\/([^/]+)\/([^?#]*)/.exec(request.url) || [];
   const file = normalize(join(site, name || ""));
-  if (!(policy in policies) || !file.startsWith(site + "/") || !existsSync(file) || !extname(file)) {
+  if (!(policy in policies) || !file.startsWith(site + "/") || !existsSync(file) || !extname(file) ||
+      (policy === "broken" && name.endsWith("/plain.js"))) {
     response.writeHead(404).end();
     return;
   }
@@ -126,7 +147,7 @@ try {
     } catch (timeout) {
       throw new Error(`${url} drew nothing; it fetched ${fetched}; its console: ${JSON.stringify(tab.seen)}`);
     }
-    return tab.run(() => document.querySelector("#art").textContent);
+    return tab.run(() => document.querySelector("#art")?.textContent ?? null);
   };
   for (const variant of ["native", "esbuild", "webpack"]) {
     for (const policy of ["strict", "no-wasm"]) {
@@ -142,6 +163,58 @@ try {
       }
     }
   }
+  // The elements: each its own picture, named, selectable, inside its box.
+  const elements = () => tab.run(() => Object.fromEntries([...document.querySelectorAll("julia-letters")].map((host) => {
+    const pre = host.shadowRoot.querySelector("pre");
+    const note = host.shadowRoot.querySelector("p");
+    const box = host.getBoundingClientRect();
+    const drawn = pre.getBoundingClientRect();
+    return [host.id, { text: pre.textContent, second: pre.dataset.second, label: pre.getAttribute("aria-label"),
+                       note: note.hidden ? "" : note.textContent, width: Math.round(box.width),
+                       inside: pre.scrollWidth <= pre.clientWidth && drawn.right <= box.right + 0.5,
+                       selectable: getComputedStyle(pre).userSelect !== "none" }];
+  })));
+  const settled = () => [...document.querySelectorAll("julia-letters")].every((host) =>
+    host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined || !host.shadowRoot?.querySelector("p")?.hidden);
+  await tab.size(1400, 900);
+  for (const policy of ["strict", "no-wasm"]) {
+    const first = now();
+    await drawn(at(policy, "elements.html"), settled);
+    const last = now();
+    const got = await elements();
+    const where = `elements, ${policy} policy`;
+    const ofSecond = (id, second, width) => {
+      const element = got[id];
+      check(element.second === String(second) && element.text === pictureOf(second) &&
+            element.label.includes(`(second ${second})`) &&
+            element.label.includes(new Date(second * 1000).toISOString().slice(0, 19).replace("T", " ")) &&
+            element.selectable && element.inside && element.width === width,
+            `${where}: #${id}, ${width} px wide, draws second ${second}, named, selectable, all 79 columns inside ` +
+            `(${JSON.stringify({ ...element, text: element.text.slice(0, 20) })})`);
+    };
+    ofSecond("zero", 0, 300);
+    ofSecond("minus", -1, 1000);
+    ofSecond("far", 253402300799, 1000);
+    check(Number(got.now.second) >= first && Number(got.now.second) <= last && got.now.note === "",
+          `${where}: without the attribute, the picture of a second its load lasted`);
+    ofSecond("now", Number(got.now.second), 300);
+    check(Number(got.bad.second) >= first && Number(got.bad.second) <= last && /so this is the picture of now/.test(got.bad.note),
+          `${where}: a bad attribute gives the picture of now, and says so: ${got.bad.note}`);
+    const plain = fetched.filter((name) => name.endsWith("/plain.js"));
+    check(plain.length === (policy === "strict" ? 0 : 1), `${where}: the plain build fetched ${plain.length} times`);
+    // A changed attribute redraws.
+    await tab.run(() => document.getElementById("zero").setAttribute("second", "1797903812"));
+    await tab.until(() => document.getElementById("zero").shadowRoot.querySelector("pre").dataset.second === "1797903812");
+    Object.assign(got, await elements());
+    ofSecond("zero", 1797903812, 300);
+  }
+  {
+    await drawn(at("broken", "elements.html"), settled);
+    const got = await elements();
+    check(Object.values(got).every((element) => element.text === "" && /could not be drawn/.test(element.note)),
+          `elements where nothing can run: each says so in one sentence (${got.zero.note})`);
+  }
+
   const first = now();
   const text = await drawn(at("none", "readme.html"), () => Boolean(document.querySelector("#art")?.textContent));
   const last = now();
