@@ -5,9 +5,12 @@
 // start to the picture on the page and to the Largest Contentful Paint (in
 // WebKit, which reports no LCP, the first contentful paint, and no time to
 // the picture, which its driver cannot watch for), the median of LOADS
-// loads of each, the three pages alternating in one sitting; the page as it
-// is (WebAssembly), with an address that names a second, and, in Chromium,
-// with WebAssembly refused by its policy (the plain-JavaScript build). All
+// loads of each (30 unless told), the three pages alternating in one
+// sitting, and the page's difference from the static page in milliseconds;
+// the page as it is (WebAssembly), with an address that names a second,
+// and, in Chromium, with WebAssembly refused by its policy (the
+// plain-JavaScript build); Chromium again with its CPU slowed 4 times, as
+// Lighthouse's mobile setting slows it. All
 // are served from 127.0.0.1. Given BASELINE, another build of the page (an
 // earlier release's), it is loaded in turn with the others, and each row
 // gives its median too and the page's difference from it.
@@ -29,7 +32,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const puppeteer = createRequire(join(here, "../web/browser-test/package.json"))("puppeteer-core");
 const engines = await import(join(here, "../web/browser-test/engines.mjs"));
 const page = resolve(process.argv[2] ?? "build-wasm/web/index.html");
-const loads = Number(process.argv[3] ?? 20);
+const loads = Number(process.argv[3] ?? 30);
 const baseline = process.argv[4] && resolve(process.argv[4]);
 const folder = dirname(page);
 const which = (command) => execFileSync("sh", ["-c", `command -v ${command}`], { encoding: "utf8" }).trim();
@@ -63,7 +66,7 @@ const url = (policy, name) => `http://127.0.0.1:${server.address().port}/${polic
 
 async function launch(kind) {
   const profile = join(work, `profile-${kind}`);
-  if (kind === "chromium") {
+  if (kind.startsWith("chromium")) {
     const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                   "--disable-component-update", "--disable-sync"];
     if (process.getuid?.() === 0) args.push("--no-sandbox");
@@ -74,8 +77,10 @@ async function launch(kind) {
 }
 
 // One load: milliseconds from navigation start to the picture, and to the LCP.
-async function load(browser, address) {
+async function load(browser, address, throttle = 1) {
   const tab = await browser.newPage();
+  // Lighthouse's mobile setting slows the CPU 4 times.
+  if (throttle !== 1) await (await tab.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: throttle });
   await tab.evaluateOnNewDocument(() => {
     const seen = () => {
       const picture = document.getElementById("picture");
@@ -146,13 +151,15 @@ try {
 
   const minibrowser = readdirSync("/usr/lib").map((folder) => join("/usr/lib", folder, "webkit2gtk-4.1/MiniBrowser"))
     .find((file) => { try { return statSync(file).isFile(); } catch (missing) { return false; } });
-  for (const kind of ["chromium", "firefox", "webkit"]) {
+  for (const kind of ["chromium", "chromium, its CPU slowed 4 times", "firefox", "webkit"]) {
     if (kind === "webkit" && !minibrowser) {
       console.log("webkit: no MiniBrowser (Debian: libwebkit2gtk-4.1-0)");
       continue;
     }
-    browser = kind === "webkit" ? await engines.launch("webkit", minibrowser) : await launch(kind);
-    const measure = kind === "webkit" ? loadInWebKit : load;
+    browser = kind === "webkit" ? await engines.launch("webkit", minibrowser) :
+      await launch(kind.startsWith("chromium") ? "chromium" : kind);
+    const throttle = kind === "chromium" ? 1 : kind.startsWith("chromium") ? 4 : 1;
+    const measure = kind === "webkit" ? loadInWebKit : (browser, address) => load(browser, address, throttle);
     const paths = kind === "chromium" ? ["wasm", "wasm#1797903812", "plain"] : ["wasm", "wasm#1797903812"];
     for (const path of paths) {
       const [policy, fragment = ""] = path.split("#");
@@ -173,7 +180,8 @@ try {
           return `; the baseline ${ms(baselineTime)}, the page ${(pageTime - baselineTime).toFixed(1)} ms after it`;
         })() : "";
         return `  ${name.padEnd(24)} ${ms(pageTime)} ${ms(scriptTime)} ${ms(textTime)}  ` +
-               `${(pageTime / textTime).toFixed(2)}  ${(scriptTime / textTime).toFixed(2)}${against}`;
+               `${(pageTime / textTime).toFixed(2)}  ${(scriptTime / textTime).toFixed(2)}; ` +
+               `the page ${(pageTime - textTime).toFixed(1)} ms after the static page${against}`;
       };
       const what = policy === "wasm" ? "WebAssembly" : "plain JavaScript (WebAssembly refused)";
       console.log(`${kind}, ${what}${fragment && ", the address of second " + fragment}: ` +

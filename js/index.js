@@ -65,15 +65,22 @@ async function drawer(instantiate) {
   };
 }
 
-// The WebAssembly module compiled, at once where the engine allows (it is
-// small) or else in the background; null where it cannot be.
-async function compiled() {
-  if (typeof WebAssembly !== "object" || WebAssembly === null) return null;
-  // A plain loop: a function called for each byte costs some engines a few
-  // milliseconds.
-  const text = atob(wasmBase64);
+// The bytes of base64 text, where the engine has no Uint8Array.fromBase64
+// (Node.js before 25): a plain loop, as a function called for each byte
+// costs some engines a few milliseconds.
+function decoded(base64) {
+  const text = atob(base64);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+// The WebAssembly module compiled, at once where the engine allows (it is
+// small) or else in the background; null where there is no WebAssembly,
+// and a refusal where compiling it is refused.
+async function compiled() {
+  if (typeof WebAssembly !== "object" || WebAssembly === null) return null;
+  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(wasmBase64) : decoded(wasmBase64);
   try {
     return new WebAssembly.Module(bytes);
   } catch (tooLargeOrRefused) {

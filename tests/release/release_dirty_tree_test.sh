@@ -22,6 +22,9 @@ mkdir "$copy"
 # does not ignore is no part of a release, and it can be gigabytes that
 # change while they are read (the suite's own, as it runs).
 git -C "$source_dir" ls-files -z --cached | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
+# A checkout without write bits gives a copy without them: the copy is the
+# test's own, to change and to remove.
+chmod -R u+w "$copy"
 git -C "$copy" init -q
 git -C "$copy" add -A
 git -C "$copy" -c user.name=test -c user.email=test@localhost commit -qm "the tree"
