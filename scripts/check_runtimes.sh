@@ -60,25 +60,31 @@ runtimes+=("Deno $("$deno" --version | head -n 1 | cut -d ' ' -f 2)|$deno run --
 seconds=("1970-01-01 00:00:00" "2038-01-19 03:14:09" "2106-02-07 06:28:18")
 failures=0
 runs=0
+# verdict WHAT EXPECTED STATUS: the run that wrote $work/out and $work/err
+# exited with status 0, said nothing but Node.js's own word that --jitless
+# turns WebAssembly off, and printed EXPECTED.
+verdict() {
+    local what=$1 expected=$2 status=$3
+    runs=$((runs + 1))
+    sed -i '/^Warning: disabling flag --expose_wasm due to conflicting flags$/d' "$work/err"
+    if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$expected"; then
+        echo "FAIL: $what: status $status, $(wc -c <"$work/out") bytes, not the expected;" \
+            "standard error: $(head -c 300 "$work/err")"
+        failures=$((failures + 1))
+    else
+        echo "ok: $what"
+    fi
+}
 for runtime in "${runtimes[@]}"; do
     name=${runtime%%|*}
     read -ra line <<<"${runtime#*|}"
     for when in "${seconds[@]}"; do
         second=$(TZ=UTC0 date -d "$when" +%s)
-        runs=$((runs + 1))
         status=0
         (cd "$work/folder" && bash "$here/../tests/support/pinned_clock.sh" "$when" "${line[@]}" "$command") \
             </dev/null >"$work/out" 2>"$work/err" || status=$?
-        # Node.js's own word that --jitless turns WebAssembly off.
-        sed -i '/^Warning: disabling flag --expose_wasm due to conflicting flags$/d' "$work/err"
         "$@" "$((second % 2 ** 32))" | tr -d '\r' >"$work/expected"
-        if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$work/expected"; then
-            echo "FAIL: $name at $when UTC: status $status, $(wc -c <"$work/out") bytes, not the picture of" \
-                "second $second; standard error: $(head -c 300 "$work/err")"
-            failures=$((failures + 1))
-        else
-            echo "ok: $name at $when UTC: the picture of second $second"
-        fi
+        verdict "$name at $when UTC: the picture of second $second" "$work/expected" "$status"
     done
 done
 
@@ -111,17 +117,9 @@ for runtime in "${runtimes[@]}"; do
             expected=$work/example-expected
             arguments=()
         fi
-        runs=$((runs + 1))
         status=0
         (cd "$work/folder" && "${line[@]}" "$script" "${arguments[@]}") </dev/null >"$work/out" 2>"$work/err" || status=$?
-        sed -i '/^Warning: disabling flag --expose_wasm due to conflicting flags$/d' "$work/err"
-        if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! cmp -s "$work/out" "$expected"; then
-            echo "FAIL: $name, $script: status $status, $(wc -c <"$work/out") bytes, not the pictures;" \
-                "standard error: $(head -c 300 "$work/err")"
-            failures=$((failures + 1))
-        else
-            echo "ok: $name, $script: the pictures of its seconds"
-        fi
+        verdict "$name, $script: the pictures of its seconds" "$expected" "$status"
     done
 done
 echo "$((runs - failures)) passed, $failures failed"

@@ -92,47 +92,50 @@ template <>
     const v128_t two = wasm_f64x2_splat(2.0);
     const v128_t c_real = wasm_f64x2_splat(cr);
     const v128_t c_imaginary = wasm_f64x2_splat(ci);
-    // While every orbit is inside, the steps are one count for all four.
-    int step = 0;
-    for (; step < escape_count_cap; ++step) {
-        const v128_t xx_low = wasm_f64x2_mul(x_low, x_low);
-        const v128_t xx_high = wasm_f64x2_mul(x_high, x_high);
-        const v128_t yy_low = wasm_f64x2_mul(y_low, y_low);
-        const v128_t yy_high = wasm_f64x2_mul(y_high, y_high);
-        if (!wasm_i64x2_all_true(wasm_v128_and(wasm_f64x2_le(wasm_f64x2_add(xx_low, yy_low), bound),
-                                               wasm_f64x2_le(wasm_f64x2_add(xx_high, yy_high), bound)))) {
-            break;
-        }
+    v128_t xx_low, xx_high, yy_low, yy_high;
+    // The squares of the four points, and which of them lie inside: as in
+    // escape_count, a NaN compares false and counts as escaped.
+    const auto square = [&] {
+        xx_low = wasm_f64x2_mul(x_low, x_low);
+        xx_high = wasm_f64x2_mul(x_high, x_high);
+        yy_low = wasm_f64x2_mul(y_low, y_low);
+        yy_high = wasm_f64x2_mul(y_high, y_high);
+    };
+    const auto inside_now_low = [&] { return wasm_f64x2_le(wasm_f64x2_add(xx_low, yy_low), bound); };
+    const auto inside_now_high = [&] { return wasm_f64x2_le(wasm_f64x2_add(xx_high, yy_high), bound); };
+    // One step of the four orbits, from the squares: both new values from the old.
+    const auto advance = [&] {
         const v128_t next_x_low = wasm_f64x2_add(wasm_f64x2_sub(xx_low, yy_low), c_real);
         const v128_t next_x_high = wasm_f64x2_add(wasm_f64x2_sub(xx_high, yy_high), c_real);
         y_low = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_mul(x_low, y_low), two), c_imaginary);
         y_high = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_mul(x_high, y_high), two), c_imaginary);
         x_low = next_x_low;
         x_high = next_x_high;
+    };
+    // While every orbit is inside, the steps are one count for all four.
+    int step = 0;
+    for (; step < escape_count_cap; ++step) {
+        square();
+        if (!wasm_i64x2_all_true(wasm_v128_and(inside_now_low(), inside_now_high()))) {
+            break;
+        }
+        advance();
     }
+    // Then each lane counts until its orbit leaves, the first one's at once.
     v128_t inside_low = wasm_i64x2_splat(-1);  // all ones while a lane's orbit has not left
     v128_t inside_high = inside_low;
     v128_t steps_low = wasm_i64x2_splat(step);
     v128_t steps_high = steps_low;
     for (; step < escape_count_cap; ++step) {
-        const v128_t xx_low = wasm_f64x2_mul(x_low, x_low);
-        const v128_t xx_high = wasm_f64x2_mul(x_high, x_high);
-        const v128_t yy_low = wasm_f64x2_mul(y_low, y_low);
-        const v128_t yy_high = wasm_f64x2_mul(y_high, y_high);
-        // As in escape_count: a NaN compares false and counts as escaped.
-        inside_low = wasm_v128_and(inside_low, wasm_f64x2_le(wasm_f64x2_add(xx_low, yy_low), bound));
-        inside_high = wasm_v128_and(inside_high, wasm_f64x2_le(wasm_f64x2_add(xx_high, yy_high), bound));
+        square();
+        inside_low = wasm_v128_and(inside_low, inside_now_low());
+        inside_high = wasm_v128_and(inside_high, inside_now_high());
         if (!wasm_v128_any_true(wasm_v128_or(inside_low, inside_high))) {
             break;
         }
         steps_low = wasm_i64x2_sub(steps_low, inside_low);
         steps_high = wasm_i64x2_sub(steps_high, inside_high);
-        const v128_t next_x_low = wasm_f64x2_add(wasm_f64x2_sub(xx_low, yy_low), c_real);
-        const v128_t next_x_high = wasm_f64x2_add(wasm_f64x2_sub(xx_high, yy_high), c_real);
-        y_low = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_mul(x_low, y_low), two), c_imaginary);
-        y_high = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_mul(x_high, y_high), two), c_imaginary);
-        x_low = next_x_low;
-        x_high = next_x_high;
+        advance();
     }
     counts[0] = static_cast<int>(wasm_i64x2_extract_lane(steps_low, 0));
     counts[1] = static_cast<int>(wasm_i64x2_extract_lane(steps_low, 1));
