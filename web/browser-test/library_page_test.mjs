@@ -163,8 +163,11 @@ try {
       }
     }
   }
-  // The elements: each its own picture, named, selectable, inside its box.
-  const elements = () => tab.run(() => Object.fromEntries([...document.querySelectorAll("julia-letters")].map((host) => {
+  // The elements: each its own picture, named, selectable, inside its box,
+  // measured once the frames that fit their letters have passed.
+  const elements = () => tab.run(async () => {
+    await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));
+    return Object.fromEntries([...document.querySelectorAll("julia-letters")].map((host) => {
     const pre = host.shadowRoot.querySelector("pre");
     const note = host.shadowRoot.querySelector("p");
     const box = host.getBoundingClientRect();
@@ -173,7 +176,8 @@ try {
                        note: note.hidden ? "" : note.textContent, width: Math.round(box.width),
                        inside: pre.scrollWidth <= pre.clientWidth && drawn.right <= box.right + 0.5,
                        selectable: getComputedStyle(pre).userSelect !== "none" }];
-  })));
+    }));
+  });
   const settled = () => [...document.querySelectorAll("julia-letters")].every((host) =>
     host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined || !host.shadowRoot?.querySelector("p")?.hidden);
   await tab.size(1400, 900);
