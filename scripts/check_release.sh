@@ -26,6 +26,7 @@ fail() {
 }
 
 mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
+# shellcheck source=need.sh
 source "$source_tree/scripts/need.sh"
 need lintian lintian
 need man man-db
@@ -64,6 +65,7 @@ for target in "${linux_targets[@]}"; do
     expected+=("$name-linux-$cpu.tar.gz")
     [ "$arch" = - ] || expected+=("julia-letters_${version}_$arch.deb")
 done
+# shellcheck disable=SC2010 # the names the release scripts gave, all plain
 [ "$(cd "$out" && ls | grep -vx SHA256SUMS | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
     fail "OUT holds $(cd "$out" && ls | tr '\n' ' '), not $(printf '%s ' "${expected[@]}")"
 [ "$(cut -d ' ' -f 3 "$out/SHA256SUMS" | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||

@@ -21,6 +21,7 @@ package=$(realpath -e "$1" 2>/dev/null) || { echo "no package $1" >&2; exit 2; }
 readme=$(realpath -e "$2" 2>/dev/null) || { echo "no README $2" >&2; exit 2; }
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=need.sh
 source "$here/need.sh"
 need npm npm
 need faketime faketime

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the release scripts, which check for every tool before they
 # start. need COMMAND PACKAGE: notes PACKAGE when COMMAND is not on PATH;
 # need_package PACKAGE: notes PACKAGE when dpkg has not installed it (one

@@ -25,6 +25,7 @@ mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
 rm -f "$1/SHA256SUMS"
 
 # Every tool first, so that a machine without one stops before building.
+# shellcheck source=need.sh
 source "$source_tree/scripts/need.sh"
 need git git
 need cmake cmake
@@ -86,6 +87,7 @@ debian_package() {
     local arch=$1 tree=$work/deb-$1 options="noautodbgsym parallel=2${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" cross=()
     if [ "$arch" != "$(dpkg --print-architecture)" ]; then
         options="$options nocheck"
+        # shellcheck disable=SC2054 # one argument: dpkg's list of build profiles
         cross=(--host-arch "$arch" -Pcross,nocheck)
     fi
     mkdir -p "$tree"

@@ -63,8 +63,9 @@ for engine in "${engines[@]}"; do
     done
     left=$(started_by "$tmp")
     if [ -n "$left" ]; then
-        fail "$kind: still running after the page test ended: $(ps -o comm= -p "$(echo $left | tr ' ' ',')" | tr '\n' ' ')"
-        kill -KILL $left 2>/dev/null
+        mapfile -t pids <<<"$left"
+        fail "$kind: still running after the page test ended: $(ps -o comm= -p "$(IFS=,; echo "${pids[*]}")" | tr '\n' ' ')"
+        kill -KILL "${pids[@]}" 2>/dev/null
     fi
     [ -z "$(ls -A "$tmp")" ] || fail "$kind: left in its temporary folder: $(ls -A "$tmp" | tr '\n' ' ')"
 done

@@ -37,6 +37,7 @@ if [ "$1" = --also-without-avx2 ]; then
     paths+=("without AVX2|2|GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2")
     shift
 fi
+# shellcheck source=../support/emulator_and_programs.sh
 source "$(dirname "$0")/../support/emulator_and_programs.sh"
 emulator_and_programs 2 "$@"
 plain=${programs[0]}
@@ -95,6 +96,7 @@ expect_size "the plain program" "$work/plain" || failures=$((failures + 1))
 for path in "${paths[@]}"; do
     IFS='|' read -r name want environment <<<"$path"
     status=0
+    # shellcheck disable=SC2086 # the path's one setting, or none
     env $environment "${emulator[@]}" "$print_pictures" --lanes "${ranges[@]}" >"$work/program" 2>"$work/lanes" ||
         status=$?
     if ((status)); then

@@ -22,6 +22,7 @@ shift 3
 case $cases in unpinned | pinned | console) ;; *) usage ;; esac
 case $system in windows | node) ;; *) usage ;; esac
 [[ $picture_bytes =~ ^[0-9]+$ ]] || usage
+# shellcheck source=../support/emulator_and_programs.sh
 source "$(dirname "$0")/../support/emulator_and_programs.sh"
 emulator_and_programs 2 "$@"
 print_pictures=${programs[0]}

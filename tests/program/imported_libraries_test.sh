@@ -4,6 +4,6 @@
 set -eu
 objdump=$1
 program=$2
-imported=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'a-z' 'A-Z' | sort -u | tr '\n' ' ')
+imported=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort -u | tr '\n' ' ')
 echo "imports: $imported"
 test "$imported" = "KERNEL32.DLL MSVCRT.DLL "

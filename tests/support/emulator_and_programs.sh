@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts whose command line ends "EMULATOR... -- PROGRAM...".
 # emulator_and_programs COUNT ARGUMENT...: sets `emulator` to the words before
 # "--" (none when the programs run as they are) and `programs` to the COUNT
