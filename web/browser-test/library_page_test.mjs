@@ -8,7 +8,7 @@
 // draws and the plain build is not fetched, and under a policy that refuses
 // WebAssembly, where the plain build is fetched and draws. The README's
 // example for a page, as it stands, shows the picture of a second its load
-// lasted. Several <julia-letters> elements on one page, in a 300 px
+// lasted, and its example of the element the picture of its second. Several <julia-letters> elements on one page, in a 300 px
 // sidebar and a 1,000 px column, each draw their own second's picture
 // (without the attribute, now), named with its second and UTC time, as
 // selectable text, all 79 columns inside their own boxes; a bad attribute
@@ -95,6 +95,10 @@ writeFileSync(join(site, "webpack", "index.html"), page('<pre id="art"></pre><sc
 const example = /^## Use it in your code$[^]*?^```html\n([^]*?)^```$/m.exec(readFileSync(readme, "utf8"));
 if (!example) throw new Error(`${readme} has no example for a page under "Use it in your code"`);
 writeFileSync(join(site, "readme.html"), page(example[1]));
+// And its example of the element, as it stands.
+const embed = /^## Use it in your code$[^]*?^```html\n[^]*?^```$[^]*?^```html\n([^]*?)^```$/m.exec(readFileSync(readme, "utf8"));
+if (!embed || !/<julia-letters /.test(embed[1])) throw new Error(`${readme} has no example of the element`);
+writeFileSync(join(site, "readme-element.html"), page(embed[1]));
 
 // Another site's page of elements: a sidebar and a column, its layout in
 // a stylesheet of its own (the policies allow no style in the markup).
@@ -178,8 +182,8 @@ try {
                        selectable: getComputedStyle(pre).userSelect !== "none" }];
     }));
   });
-  const settled = () => [...document.querySelectorAll("julia-letters")].every((host) =>
-    host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined || !host.shadowRoot?.querySelector("p")?.hidden);
+  const settled = () => [...document.querySelectorAll("julia-letters")].every((host) => host.shadowRoot &&
+    (host.shadowRoot.querySelector("pre").dataset.second !== undefined || !host.shadowRoot.querySelector("p").hidden));
   await tab.size(1400, 900);
   for (const policy of ["strict", "no-wasm"]) {
     const first = now();
@@ -217,6 +221,14 @@ try {
     const got = await elements();
     check(Object.values(got).every((element) => element.text === "" && /could not be drawn/.test(element.note)),
           `elements where nothing can run: each says so in one sentence (${got.zero.note})`);
+  }
+
+  {
+    await drawn(at("none", "readme-element.html"), settled);
+    const [element] = Object.values(await elements());
+    const second = Number(/second="(\d+)"/.exec(embed[1])[1]);
+    check(element.text === pictureOf(second) && element.second === String(second),
+          `the README's example of the element draws the picture of second ${second}`);
   }
 
   const first = now();
