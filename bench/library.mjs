@@ -69,7 +69,7 @@ if (chromium) {
   try {
     const tab = await engine.tab();
     await tab.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-    const result = await tab.run(new Function("source", `return (async () => {
+    const result = await tab.run(new Function(`return (async () => {
       const { picture } = await import("/index.js");
       const { picturePort } = await import("/bench/js_port.mjs");
       return (${measure.toString()})(picture, picturePort);

@@ -11,8 +11,9 @@ import { writeSync } from "node:fs";
 
 // Each line of text, whole; false from the first that cannot be written.
 function writeLines(text) {
+  const encoder = new TextEncoder();
   for (const line of text.match(/[^\n]*\n/g)) {
-    const bytes = new TextEncoder().encode(line);
+    const bytes = encoder.encode(line);
     try {
       for (let written = 0; written < bytes.length;) {
         const taken = writeSync(1, bytes, written, bytes.length - written);

@@ -16,7 +16,6 @@
 #include <unistd.h>
 #endif
 
-
 #if defined(__EMSCRIPTEN__)
 // WebAssembly's C library cannot move standard output onto a pipe. What it
 // writes reaches Node.js either line by line through the script's out()
