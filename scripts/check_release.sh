@@ -28,6 +28,8 @@ fail() {
 mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
 # shellcheck source=need.sh
 source "$source_tree/scripts/need.sh"
+# shellcheck source=artefacts/contents.sh
+source "$source_tree/scripts/artefacts/contents.sh"
 need lintian lintian
 need man man-db
 need unzip unzip
@@ -59,12 +61,7 @@ version=$(sed -n 's/^julia-letters-\([0-9.]*\)\.tar\.gz$/\1/p' <(cd "$out" && ls
 [ -n "$version" ] || fail "no source archive julia-letters-VERSION.tar.gz"
 archive=$out/julia-letters-$version.tar.gz
 name=julia-letters-$version
-expected=("$name.tar.gz" "$name-windows-x86_64.zip" "$name-windows-x86.zip" "$name-node.tgz" "$name-web.zip")
-for target in "${linux_targets[@]}"; do
-    read -r cpu _ _ arch <<<"$target"
-    expected+=("$name-linux-$cpu.tar.gz")
-    [ "$arch" = - ] || expected+=("julia-letters_${version}_$arch.deb")
-done
+mapfile -t expected < <(release_files "$source_tree/scripts/linux-targets")
 # shellcheck disable=SC2010 # the names the release scripts gave, all plain
 [ "$(cd "$out" && ls | grep -vx SHA256SUMS | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
     fail "OUT holds $(cd "$out" && ls | tr '\n' ' '), not $(printf '%s ' "${expected[@]}")"
@@ -100,16 +97,32 @@ expect_picture() {
     fail "$what: printed $(wc -c <"$work/out") bytes, not the picture of any second from $before to $after"
 }
 
+# expect_readme FILE KIND [CR]: FILE is the README that scripts/artefacts/
+# holds for KIND, its lines ended by CR LF when CR is given: written for
+# its user, it names no build tool and no CI job.
+expect_readme() {
+    local file=$1 kind=$2 line_end=${3:-}
+    sed "s/\$/$line_end/" "$source_tree/scripts/artefacts/$kind-README.md" | cmp -s - "$file" ||
+        fail "$file is not scripts/artefacts/$kind-README.md"
+    ! grep -Eiq 'cmake|ctest|\.ci/|CI job' "$file" || fail "$file speaks of the build: $(grep -Eim 1 'cmake|ctest|\.ci/|CI job' "$file")"
+}
+
 echo "== the static Linux archives, each run in an empty root"
 for target in "${linux_targets[@]}"; do
     read -r cpu triplet qemu _ <<<"$target"
     tarball=$out/$name-linux-$cpu.tar.gz
-    listing=$(tar -tvzf "$tarball" | awk '{ print $1, $2, $6 }')
-    [ "$listing" = "$(printf '%s\n' "drwxr-xr-x 0/0 $name-linux-$cpu/" \
-        "-rw-r--r-- 0/0 $name-linux-$cpu/LICENSE" "-rw-r--r-- 0/0 $name-linux-$cpu/README.md" \
-        "-rwxr-xr-x 0/0 $name-linux-$cpu/julia-letters" "-rw-r--r-- 0/0 $name-linux-$cpu/julia-letters.6")" ] ||
-        fail "$(basename "$tarball") holds: $listing"
+    # One top folder, the program executable and the rest read-only, all root's.
+    listing=$(tar -tvzf "$tarball" | awk '{ print $1, $2, $6 }' | LC_ALL=C sort)
+    expected_listing=$(
+        echo "drwxr-xr-x 0/0 $name-linux-$cpu/"
+        for file in "${linux_archive_files[@]}"; do
+            mode=-rw-r--r--
+            [ "$file" != julia-letters ] || mode=-rwxr-xr-x
+            echo "$mode 0/0 $name-linux-$cpu/$file"
+        done | LC_ALL=C sort)
+    [ "$listing" = "$expected_listing" ] || fail "$(basename "$tarball") holds: $listing"
     tar -xzf "$tarball" -C "$work"
+    expect_readme "$work/$name-linux-$cpu/README.md" linux
     program=$work/$name-linux-$cpu/julia-letters
     readelf -lW "$program" | grep -q 'program interpreter' && fail "$cpu: the program wants a dynamic loader"
     readelf -dW "$program" | grep -q '(NEEDED)' && fail "$cpu: the program needs a shared library"
@@ -126,6 +139,15 @@ for target in "${linux_targets[@]}"; do
     chroot "$root" "${command[@]}" </dev/null >"$work/out" 2>"$work/err" || status=$?
     expect_picture "linux-$cpu, alone in an empty root" "$status" "$before" "$(date +%s)"
 done
+# As its README says, faketime cannot set the clock of the static program,
+# which prints the picture of now under it; its manual page reads as given.
+program=$work/$name-linux-x86_64/julia-letters
+before=$(date +%s)
+status=0
+TZ=UTC0 faketime -f '2026-12-22 01:43:32' "$program" </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_picture "linux-x86_64 under faketime" "$status" "$before" "$(date +%s)"
+(cd "$work/$name-linux-x86_64" && man -P cat ./julia-letters.6 2>&1) | grep -q 'print a random region' ||
+    fail "man ./julia-letters.6 in the archive's folder shows no manual page"
 
 echo "== lintian, and each package's architecture and dependencies"
 # lintian on every package at once: its start takes longer than a package this small.
@@ -171,6 +193,12 @@ before=$(date +%s)
 status=0
 /usr/games/julia-letters </dev/null >"$work/out" 2>"$work/err" || status=$?
 expect_picture "the installed program" "$status" "$before" "$(date +%s)"
+# As the README says, faketime sets the clock of the packaged program.
+faked=$(TZ=UTC0 date -d '2026-12-22 01:43:32' +%s)
+status=0
+TZ=UTC0 faketime -f '2026-12-22 01:43:32' /usr/games/julia-letters </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_picture "the installed program under faketime" "$status" "$faked" "$faked"
+[ -f /usr/share/doc/julia-letters/README.Debian ] || fail "the package has no README.Debian"
 man -w 6 julia-letters | grep -q '/usr/share/man/man6/julia-letters.6.gz$' || fail "man -w 6 julia-letters finds no page"
 dpkg -L julia-letters >"$work/files"
 dpkg -r julia-letters
@@ -188,13 +216,17 @@ for zip in "$out"/julia-letters-"$version"-windows-*.zip; do
     for text in README.txt LICENSE.txt; do
         [ "$(grep -c $'\r$' "$folder/$text")" -eq "$(wc -l <"$folder/$text")" ] || fail "$text in $(basename "$zip") has lines not ended by CR LF"
     done
-    [ "$(ls "$folder")" = "$(printf '%s\n' LICENSE.txt README.txt julia-letters.exe)" ] || fail "$(basename "$zip") holds $(ls "$folder")"
+    [ "$(cd "$folder" && LC_ALL=C ls)" = "$(printf '%s\n' "${windows_zip_files[@]}" | LC_ALL=C sort)" ] ||
+        fail "$(basename "$zip") holds $(ls "$folder")"
+    expect_readme "$folder/README.txt" windows $'\r'
     loader=/usr/lib/wine/wine
     case $zip in *-x86_64.zip) loader=/usr/lib/wine/wine64 ;; esac
     before=$(date +%s)
     status=0
     "$source_tree/cmake/toolchains/wine-run.sh" "$WINEPREFIX" "$loader" "$folder/julia-letters.exe" \
         </dev/null >"$work/out" 2>"$work/err" || status=$?
+    # The runner's own word, where it ran the program again because wine's server ended, is not the program's.
+    sed -i '/^wine-run\.sh: /d' "$work/err"
     expect_picture "$(basename "$zip"), under wine" "$status" "$before" "$(date +%s)" CR
 done
 
@@ -242,10 +274,12 @@ tail -n 1 "$work/runtimes.log"
 echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium, Firefox and WebKit"
 unzip -q "$out/$name-web.zip" -d "$work/web"
 page=$work/web/$name-web
-[ "$(ls "$page")" = "$(printf '%s\n' element favicon.svg index.html julia-letters-plain.js julia-letters.js style.css)" ] ||
+[ "$(cd "$page" && LC_ALL=C ls)" = "$(printf '%s\n' element "${web_zip_files[@]}" | LC_ALL=C sort)" ] ||
     fail "$name-web.zip holds $(ls "$page")"
-bytes=$(cat "$page"/*.* | wc -c)
-gzipped=$(cat "$page"/*.* | gzip -9 | wc -c)
+expect_readme "$page/README.md" web
+cmp -s "$page/LICENSE" "$source_tree/LICENSE" || fail "$name-web.zip: another LICENSE"
+bytes=$(cat "${web_page_files[@]/#/$page/}" | wc -c)
+gzipped=$(cat "${web_page_files[@]/#/$page/}" | gzip -9 | wc -c)
 ((bytes < 48 * 1024)) || fail "the page's files take $bytes bytes, not under 48 KB"
 echo "the page's files: $bytes bytes, $gzipped gzipped"
 # The element's files are the npm package's, byte for byte; where

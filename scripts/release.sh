@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds every release artefact of the current commit into OUT:
+# Builds every release artefact of the current commit into OUT, as
+# scripts/artefacts/contents.sh lists them:
 #   julia-letters-VERSION.tar.gz                 the tracked files, under one top folder
-#   julia-letters_VERSION_ARCH.deb               the Debian package, for amd64, i386, arm64,
-#                                                armhf, ppc64el, riscv64 and s390x
-#   julia-letters-VERSION-linux-CPU.tar.gz       the program linked statically, for x86_64, x86,
-#                                                aarch64, armhf, ppc64, ppc64le, s390x and riscv64
+#   julia-letters_VERSION_ARCH.deb               the Debian package, for each Debian architecture
+#   julia-letters-VERSION-linux-CPU.tar.gz       the program linked statically, for each CPU
 #   julia-letters-VERSION-windows-x86_64.zip     the Windows program, 64-bit
 #   julia-letters-VERSION-windows-x86.zip        the Windows program, 32-bit
 #   julia-letters-VERSION-node.tgz               the npm package: the library and the command for
 #                                                Node.js, Bun and Deno, and for bundlers and pages
 #   julia-letters-VERSION-web.zip                the web page and the WebAssembly program it runs
 #   SHA256SUMS                                   written last: only a complete OUT has it
+# Each artefact carries its README from scripts/artefacts/, written for its user.
 # The same commit gives the same bytes, wherever and whenever it is built:
 # every timestamp is the commit's, and no build path reaches a binary.
 # Usage: scripts/release.sh OUT
@@ -27,6 +27,8 @@ rm -f "$1/SHA256SUMS"
 # Every tool first, so that a machine without one stops before building.
 # shellcheck source=need.sh
 source "$source_tree/scripts/need.sh"
+# shellcheck source=artefacts/contents.sh
+source "$source_tree/scripts/artefacts/contents.sh"
 need git git
 need cmake cmake
 need make make
@@ -98,7 +100,7 @@ debian_package() {
 }
 
 # static_archive CPU TRIPLET: the program linked statically, its manual
-# page, the README and the licence, under one top folder.
+# page, its README and the licence, under one top folder.
 static_archive() {
     local cpu=$1 triplet=$2 build=$work/static-$1 folder=$work/archive-$1/$name-linux-$1 toolchain=()
     [ "$triplet" = x86_64-linux-gnu ] || toolchain=(--toolchain "$source/cmake/toolchains/$triplet.cmake")
@@ -108,9 +110,10 @@ static_archive() {
         cmake --build "$build" --target julia-letters -j 2 >>"$build.log" 2>&1 ||
         { tail -n 60 "$build.log" >&2; return 1; }
     mkdir -p "$folder"
-    cp "$build/julia-letters" "$build/julia-letters.6" "$source/README.md" "$source/LICENSE" "$folder/"
+    cp "$build/julia-letters" "$build/julia-letters.6" "$source/LICENSE" "$folder/"
+    cp "$source/scripts/artefacts/linux-README.md" "$folder/README.md"
+    chmod 644 "${linux_archive_files[@]/#/$folder/}"
     chmod 755 "$folder" "$folder/julia-letters"
-    chmod 644 "$folder/julia-letters.6" "$folder/README.md" "$folder/LICENSE"
     tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
         -C "$folder/.." -cf - "$name-linux-$cpu" | gzip -n -9 >"$out/$name-linux-$cpu.tar.gz"
 }
@@ -127,22 +130,20 @@ windows_zip() {
         { tail -n 60 "$work/$arch.log" >&2; return 1; }
     mkdir -p "$folder"
     cp "$build/julia-letters.exe" "$folder/"
-    sed 's/$/\r/' "$source/README.md" >"$folder/README.txt"
+    sed 's/$/\r/' "$source/scripts/artefacts/windows-README.md" >"$folder/README.txt"
     sed 's/$/\r/' "$source/LICENSE" >"$folder/LICENSE.txt"
+    chmod 644 "${windows_zip_files[@]/#/$folder/}"
     chmod 755 "$folder/julia-letters.exe"
-    chmod 644 "$folder/README.txt" "$folder/LICENSE.txt"
     touch -d "@$SOURCE_DATE_EPOCH" "$folder"/* "$folder"
     rm -f "$out/$name-windows-$arch.zip"
-    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-windows-$arch.zip" \
-        "$name-windows-$arch/julia-letters.exe" "$name-windows-$arch/README.txt" "$name-windows-$arch/LICENSE.txt")
+    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-windows-$arch.zip" "${windows_zip_files[@]/#/$name-windows-$arch/}")
 }
 
 # webassembly: the library built for WebAssembly and as plain JavaScript:
 # the npm package, packed by npm from the build's js/ (its package.json
-# lists its files), and the web page's zip, of the files below: the page,
-# its style and icon, its script with the library, and the plain build;
-# and element/, the element for other pages as the build makes it.
-web_files=(index.html style.css favicon.svg julia-letters.js julia-letters-plain.js)
+# lists its files), and the web page's zip: the page's files and element/,
+# the element for other pages, as the build makes them, its README and the
+# licence.
 webassembly() {
     local build=$work/wasm folder=$work/web/$name-web
     cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/wasm32-emscripten.cmake" \
@@ -158,13 +159,14 @@ webassembly() {
     mv "$work/julia-letters-$version.tgz" "$out/$name-node.tgz"
 
     mkdir -p "$folder"
-    cp "${web_files[@]/#/$build/web/}" "$folder/"
+    cp "${web_page_files[@]/#/$build/web/}" "$source/LICENSE" "$folder/"
+    cp "$source/scripts/artefacts/web-README.md" "$folder/README.md"
     cp -R "$build/web/element" "$folder/"
-    chmod 644 "$folder"/*.* "$folder"/element/*
+    chmod 644 "${web_zip_files[@]/#/$folder/}" "$folder"/element/*
     chmod 755 "$folder/element"
     touch -d "@$SOURCE_DATE_EPOCH" "$folder"/element/* "$folder"/* "$folder"
     rm -f "$out/$name-web.zip"
-    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "${web_files[@]/#/$name-web/}" "$name-web"/element/*)
+    (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "${web_zip_files[@]/#/$name-web/}" "$name-web"/element/*)
 }
 
 echo "== Debian packages, static Linux archives, Windows zips and WebAssembly, a few at a time"
@@ -191,8 +193,7 @@ done
 ((failed == 0)) || { echo "a release build failed" >&2; exit 1; }
 
 cd "$out"
-files=("$name.tar.gz" julia-letters_"$version"_*.deb "$name"-linux-*.tar.gz "$name"-windows-*.zip
-       "$name-node.tgz" "$name-web.zip")
+mapfile -t files < <(release_files "$source_tree/scripts/linux-targets")
 sha256sum "${files[@]}" >SHA256SUMS.part
 mv SHA256SUMS.part SHA256SUMS
 echo "== release $version in $out"

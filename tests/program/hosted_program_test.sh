@@ -50,12 +50,19 @@ picture_file() {
     echo "$file"
 }
 
+# runner_notes: drops from $work/err the lines of wine's runner, which says
+# there when it ran the program again because wine's server ended.
+runner_notes() {
+    [ "$system" != windows ] || sed -i '/^wine-run\.sh: /d' "$work/err"
+}
+
 # expect_run NAME STATUS BEFORE AFTER: the run that wrote $work/out and
 # $work/err between the seconds BEFORE and AFTER exited cleanly and printed
 # the picture of one of those seconds.
 expect_run() {
     local name=$1 status=$2 before=$3 after=$4 second
     [ "$status" -eq 0 ] || fail "$name: exit status $status"
+    runner_notes
     [ ! -s "$work/err" ] || fail "$name: wrote to standard error: $(head -c 200 "$work/err")"
     [ "$(wc -c <"$work/out")" -eq "$picture_bytes" ] ||
         fail "$name: printed $(wc -c <"$work/out") bytes, not $picture_bytes"
@@ -70,6 +77,7 @@ expect_run() {
 expect_silent_exit() {
     local name=$1 status=$2
     [ "$status" -eq 0 ] || fail "$name: exit status $status"
+    runner_notes
     [ ! -s "$work/err" ] || fail "$name: wrote to standard error: $(head -c 200 "$work/err")"
 }
 

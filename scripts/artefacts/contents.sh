@@ -1,0 +1,27 @@
+# shellcheck shell=bash disable=SC2034,SC2154 # lists and names the sourcing script reads and sets
+# What the release holds, said once: release.sh makes its artefacts from
+# these lists, and check_release.sh and CI check them against the same
+# lists. The CPUs and Debian architectures are those of scripts/linux-targets;
+# the npm package's files are those its package.json lists.
+# Sourced; its functions read $version and $name (julia-letters-$version).
+
+# The files of each artefact's one top folder.
+# julia-letters-VERSION-linux-CPU.tar.gz: the program linked statically.
+linux_archive_files=(LICENSE README.md julia-letters julia-letters.6)
+# julia-letters-VERSION-windows-ARCH.zip: its texts with CR LF line ends.
+windows_zip_files=(LICENSE.txt README.txt julia-letters.exe)
+# julia-letters-VERSION-web.zip: the page's own files, as the WebAssembly
+# build makes them in its web/, and beside them the folder element/, the
+# npm package's element as that build makes it in web/element/.
+web_page_files=(favicon.svg index.html julia-letters-plain.js julia-letters.js style.css)
+web_zip_files=(LICENSE README.md "${web_page_files[@]}")
+
+# release_files TARGETS_FILE: every file of the release but SHA256SUMS.
+release_files() {
+    local cpu arch
+    printf '%s\n' "$name.tar.gz" "$name-windows-x86_64.zip" "$name-windows-x86.zip" "$name-node.tgz" "$name-web.zip"
+    while read -r cpu _ _ arch; do
+        echo "$name-linux-$cpu.tar.gz"
+        [ "$arch" = - ] || echo "julia-letters_${version}_$arch.deb"
+    done < <(grep -v '^#' "$1")
+}
