@@ -67,7 +67,7 @@ chroot "$root" bash -c '
     sed -n "/tests passed/,\$p" /tmp/readme.log
     for target in aarch64-linux-gnu wasm32-emscripten; do
         echo "== $target"
-        { cmake -S . -B build-$target --toolchain cmake/toolchains/$target.cmake -DJULIA_WARNINGS_AS_ERRORS=ON &&
+        { cmake -S . -B build-$target --toolchain cmake/toolchains/$target.cmake -DCMAKE_COMPILE_WARNING_AS_ERROR=ON &&
             cmake --build build-$target -j 2 && ctest --test-dir build-$target -j 2 --output-on-failure; } \
             >/tmp/$target.log 2>&1 || { tail -n 80 /tmp/$target.log; exit 1; }
         grep "left out" /tmp/$target.log || true

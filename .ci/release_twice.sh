@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# CI's release job: the release built from two clones of this commit in
+# different folders, the same byte for byte, then checked as its users get
+# it. The first build's amd64 package has run the suite; the second is built
+# without it (nocheck), and must give the same bytes all the same. The
+# releases stay in OUT, as OUT/release-first and OUT/release-second.
+# Usage: .ci/release_twice.sh OUT
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: release_twice.sh OUT" >&2; exit 2; }
+cd "$(dirname "$0")/.."
+out=$1
+# The checkout may belong to another user than the one CI runs as; git
+# trusts it only when told to, and tells its upload-pack only this way.
+export GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0='*'
+for copy in first second; do
+    options=
+    [ "$copy" = first ] || options=nocheck
+    rm -rf "$out/clone-$copy" "$out/release-$copy"
+    git clone -q --upload-pack="git -c safe.directory='*' upload-pack" . "$out/clone-$copy"
+    DEB_BUILD_OPTIONS=$options "$out/clone-$copy/scripts/release.sh" "$out/release-$copy"
+done
+if ! cmp "$out/release-first/SHA256SUMS" "$out/release-second/SHA256SUMS"; then
+    diff "$out/release-first/SHA256SUMS" "$out/release-second/SHA256SUMS" || true
+    echo "the release is not reproducible"
+    exit 1
+fi
+# The check leaves nothing behind in the temporary folder it is given
+# (a short path: the browsers' sockets live below it).
+tmp=$(mktemp -d)
+status=0
+TMPDIR=$tmp scripts/check_release.sh "$out/release-first" || status=$?
+left=$(ls -A "$tmp")
+rm -rf "$tmp"
+((status == 0)) || exit "$status"
+if [ -n "$left" ]; then
+    echo "the release check left in its temporary folder: $(echo "$left" | tr '\n' ' ')"
+    exit 1
+fi
+echo "built twice the same, and checked"
