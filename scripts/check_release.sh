@@ -113,13 +113,14 @@ for target in "${linux_targets[@]}"; do
     tarball=$out/$name-linux-$cpu.tar.gz
     # One top folder, the program executable and the rest read-only, all root's.
     listing=$(tar -tvzf "$tarball" | awk '{ print $1, $2, $6 }' | LC_ALL=C sort)
-    expected_listing=$(
+    expected_listing=$({
         echo "drwxr-xr-x 0/0 $name-linux-$cpu/"
         for file in "${linux_archive_files[@]}"; do
             mode=-rw-r--r--
             [ "$file" != julia-letters ] || mode=-rwxr-xr-x
             echo "$mode 0/0 $name-linux-$cpu/$file"
-        done | LC_ALL=C sort)
+        done
+    } | LC_ALL=C sort)
     [ "$listing" = "$expected_listing" ] || fail "$(basename "$tarball") holds: $listing"
     tar -xzf "$tarball" -C "$work"
     expect_readme "$work/$name-linux-$cpu/README.md" linux
