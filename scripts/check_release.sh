@@ -76,7 +76,7 @@ tar -xzf "$archive" -C "$work"
 cmake -S "$work/$name" -B "$work/reference" -DCMAKE_BUILD_TYPE=Release >"$work/reference.log" 2>&1 &&
     cmake --build "$work/reference" --target julia-plain-pictures -j 2 >>"$work/reference.log" 2>&1 ||
     { tail -n 40 "$work/reference.log"; fail "the reference pictures do not build"; }
-reference=$work/reference/tests/julia-plain-pictures
+reference=$work/reference/tests/oracle/julia-plain-pictures
 
 # expect_picture WHAT STATUS BEFORE AFTER [CR]: the run that wrote $work/out
 # and $work/err between the seconds BEFORE and AFTER exited with status 0,
