@@ -12,10 +12,23 @@
 # unzipped and opened from its folder and over http in Chromium, Firefox and
 # WebKit; the source archive built and tested with the README's own
 # commands. Every program run must print the picture of a second it ran in.
-# Needs root for dpkg and chroot.
-# Usage: scripts/check_release.sh OUT
+# Needs root for dpkg and chroot. Each artefact's check is a part of its
+# own, which runs alone when named; the checksums and the reference pictures
+# come first whatever the parts.
+# Usage: scripts/check_release.sh OUT [linux|debian|windows|npm|web|source...]
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
+all_parts=(linux debian windows npm web source)
+usage() {
+    local IFS='|'
+    echo "usage: $0 OUT [${all_parts[*]}...]" >&2
+    exit 2
+}
+[ $# -ge 1 ] || usage
+parts=("${@:2}")
+((${#parts[@]})) || parts=("${all_parts[@]}")
+for part in "${parts[@]}"; do
+    [[ " ${all_parts[*]} " == *" $part "* ]] || { echo "check_release.sh: no part \"$part\"" >&2; usage; }
+done
 out=$(cd "$1" && pwd)
 source_tree=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -107,6 +120,7 @@ expect_readme() {
     ! grep -Eiq 'cmake|ctest|\.ci/|CI job' "$file" || fail "$file speaks of the build: $(grep -Eim 1 'cmake|ctest|\.ci/|CI job' "$file")"
 }
 
+check_linux() {
 echo "== the static Linux archives, each run in an empty root"
 for target in "${linux_targets[@]}"; do
     read -r cpu triplet qemu _ <<<"$target"
@@ -150,6 +164,9 @@ expect_picture "linux-x86_64 under faketime" "$status" "$before" "$(date +%s)"
 (cd "$work/$name-linux-x86_64" && man -P cat ./julia-letters.6 2>&1) | grep -q 'print a random region' ||
     fail "man ./julia-letters.6 in the archive's folder shows no manual page"
 
+}
+
+check_debian() {
 echo "== lintian, and each package's architecture and dependencies"
 # lintian on every package at once: its start takes longer than a package this small.
 debs=()
@@ -209,6 +226,9 @@ while read -r path; do
 done <"$work/files"
 [ ! -e /usr/share/doc/julia-letters ] || fail "/usr/share/doc/julia-letters is left after dpkg -r"
 
+}
+
+check_windows() {
 echo "== the Windows zips under wine"
 export WINEDEBUG=-all WINEPREFIX=$work/wine-prefix
 for zip in "$out"/julia-letters-"$version"-windows-*.zip; do
@@ -231,6 +251,9 @@ for zip in "$out"/julia-letters-"$version"-windows-*.zip; do
     expect_picture "$(basename "$zip"), under wine" "$status" "$before" "$(date +%s)" CR
 done
 
+}
+
+check_npm() {
 echo "== the npm package, installed without a network into an empty prefix"
 # Its files are those its package.json lists, with npm's own three.
 listing=$(tar -tzf "$out/$name-node.tgz" | sort | tr '\n' ' ')
@@ -272,6 +295,9 @@ echo "== the npm package under Node.js 18, 20, 22 and the newest, Bun and Deno"
     { grep -v '^ok:' "$work/runtimes.log"; fail "the npm package under its runtimes"; }
 tail -n 1 "$work/runtimes.log"
 
+}
+
+check_web() {
 echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium, Firefox and WebKit"
 unzip -q "$out/$name-web.zip" -d "$work/web"
 page=$work/web/$name-web
@@ -302,6 +328,9 @@ for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-e
         "$work/page-${browser%%:*}.png" "$reference" || fail "the web page in ${browser%%:*}"
 done
 
+}
+
+check_npm_pages() {
 echo "== the npm package's types and its linters; its library on another site's pages, natively and bundled"
 "$source_tree/scripts/check_package.sh" "$out/$name-node.tgz" || fail "the npm package's types or linters"
 for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
@@ -311,6 +340,9 @@ for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-e
     tail -n 1 "$work/library-page.log"
 done
 
+}
+
+check_source() {
 echo "== the source archive, built and tested with the README's commands"
 top=$(tar -tzf "$archive" | cut -d / -f 1 | sort -u)
 [ "$top" = "julia-letters-$version" ] || fail "source archive's top folders: $top"
@@ -320,4 +352,10 @@ for command in "$(grep -m 1 '&& build/julia-letters$' "$work/$top/README.md")" \
     echo "\$ $command"
     (cd "$work/$top" && bash -c "$command") >"$work/readme.log" 2>&1 || { tail -n 40 "$work/readme.log"; fail "$command"; }
 done
-echo "== release $version checked"
+}
+
+for part in "${parts[@]}"; do
+    "check_$part"
+    [ "$part" != npm ] || check_npm_pages
+done
+echo "== release $version checked: ${parts[*]}"

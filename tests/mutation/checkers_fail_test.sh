@@ -52,6 +52,12 @@ expect "usage:" "$hosted" unpinned node many -- "$plain" "$plain"
 expect "no program" "$hosted" unpinned node 1920 -- "$plain" "$work/nowhere"
 expect "printed 0 bytes" "$hosted" unpinned node 1920 -- "$plain" "$work/silent"
 
+# The release check refuses nothing to check and a part it does not have,
+# before it looks for any tool.
+release_check=$here/../../scripts/check_release.sh
+expect "usage:" "$release_check"
+expect 'no part "bogus"' "$release_check" "$work" linux bogus
+
 runtimes=$here/../../scripts/check_runtimes.sh
 expect "usage:" "$runtimes"
 expect "usage:" "$runtimes" "$work/silent"
