@@ -13,6 +13,14 @@ export WINEPREFIX=$prefix WINELOADER=$loader WINEDEBUG=-all WINEDLLOVERRIDES="ms
 # with the prefix.
 export TMPDIR=$prefix.tmp
 
+# wine maps the shared user data at one fixed address. In an address space
+# laid out at random, something is there now and then, and wine then ends
+# at once, with status 1 and no word ("failed to map the shared user data",
+# which only WINEDEBUG=err+all shows): a run in some thousands with runs side
+# by side under load. Every wine process here, wine's own and the program,
+# runs with the address space laid out as it is without randomisation.
+fixed_layout=(setarch -R)
+
 # Wine's own processes run on the real clock, with the standard streams on
 # /dev/null and no other descriptor: wine's server outlives the program, and
 # whoever reads the program's output, or waits as faketime does, must not
@@ -24,7 +32,7 @@ session_command() {
             fd=${fd##*/}
             if [ "$fd" -gt 2 ]; then eval "exec $fd>&-"; fi
         done
-        exec env -u LD_PRELOAD -u FAKETIME -u FAKETIME_NO_CACHE -u DONT_FAKE_MONOTONIC "$@" </dev/null >/dev/null 2>&1
+        exec env -u LD_PRELOAD -u FAKETIME -u FAKETIME_NO_CACHE -u DONT_FAKE_MONOTONIC "${fixed_layout[@]}" "$@" </dev/null >/dev/null 2>&1
     )
 }
 
@@ -85,7 +93,7 @@ for attempt in 1 2 3; do
     start_session
     before=$(server)
     status=0
-    "$loader" "$@" || status=$?
+    "${fixed_layout[@]}" "$loader" "$@" || status=$?
     if [ "$(server)" = "$before" ]; then
         exit "$status"
     fi

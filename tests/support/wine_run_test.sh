@@ -7,7 +7,8 @@
 # which then exits silently, with status 0 too) is run again, and this is
 # said on standard error; one that keeps losing its server ends the run
 # with status 1; a program that fails with its server up runs once, and
-# its status stands.
+# its status stands. The program runs with its address space laid out
+# without randomisation, where wine always finds its fixed addresses free.
 # Usage: wine_run_test.sh WINE_RUN
 set -uo pipefail
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: wine_run_test.sh WINE_RUN" >&2; exit 2; }
@@ -48,6 +49,8 @@ if (($(wc -l <"$JULIA_STARTS") <= JULIA_SERVER_ENDS)); then
     rm "$JULIA_SOCKET"
     exit 0
 fi
+# The program runs with its address space laid out without randomisation.
+(($(sed 's/^/0x/' /proc/self/personality) & 0x40000)) || echo "laid out at random"
 echo "ran $*"
 exit 7
 LOADER
@@ -125,5 +128,5 @@ run 0 0
 [ "$status" -eq 7 ] && [ "$starts" -eq 1 ] && [ ! -s "$work/err" ] ||
     fail "a program that fails: status $status after $starts starts, said \"$(cat "$work/err")\""
 
-((failures == 0)) && echo "wine-run.sh tries a failed wineboot again, and a program whose server ended, three times at most"
+((failures == 0)) && echo "wine-run.sh tries a failed wineboot again, and a program whose server ended, three times at most, each in a fixed layout"
 ((failures == 0))
