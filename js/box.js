@@ -10,8 +10,10 @@ export function secondIn(text) {
   return text.length < 16 ? Number(text) || 0 : Infinity;
 }
 
+// A whole second's ISO time ends in ".000Z": cut, not matched, as a first
+// regular expression costs a slow phone a millisecond.
 function utc(second) {
-  return new Date(second * 1000).toISOString().replace("T", " ").replace(/\.000Z$/, " UTC");
+  return new Date(second * 1000).toISOString().slice(0, -5).replace("T", " ") + " UTC";
 }
 
 // "The picture of 2026-12-22 01:43:32 UTC (second 1797903812)."

@@ -42,27 +42,38 @@ function seedOf(second) {
   return ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
 }
 
+// next(value) at once, or once value settles where it is a Promise: each
+// step of the first call runs at once where the engine lets it, and a page
+// that draws while it loads paints its first picture no later for them.
+function andThen(value, next) {
+  return value instanceof Promise ? value.then(next) : next(value);
+}
+
 // A drawer of pictures: draw(seed) is the picture of the seed, drawn by the
-// exports that instantiate(imports) gives, at once or as a Promise. The
-// program hands the picture over from its stack, through the one function
-// it imports.
-async function drawer(instantiate) {
+// exports that instantiate(imports) gives, at once or as a Promise; the
+// drawer comes the same way. The program hands the picture over from its
+// stack, through the one function it imports.
+function drawer(instantiate) {
   let drawn = null;
+  let exports = null;
   const decoder = new TextDecoder();
-  const exports = await instantiate({
+  const imports = {
     julia_letters: {
       picture_drawn(pointer, size) {
         drawn = decoder.decode(new Uint8Array(exports.memory.buffer, pointer, size));
       },
     },
-  });
-  exports._initialize?.();
-  return (seed) => {
-    drawn = null;
-    exports.draw_picture(seed);
-    if (drawn === null) throw new Error("julia-letters: the program drew no picture");
-    return drawn;
   };
+  return andThen(instantiate(imports), (made) => {
+    exports = made;
+    exports._initialize?.();
+    return (seed) => {
+      drawn = null;
+      exports.draw_picture(seed);
+      if (drawn === null) throw new Error("julia-letters: the program drew no picture");
+      return drawn;
+    };
+  });
 }
 
 // The bytes of base64 text, where the engine has no Uint8Array.fromBase64
@@ -76,9 +87,9 @@ function decoded(base64) {
 }
 
 // The WebAssembly module compiled, at once where the engine allows (it is
-// small) or else in the background; null where there is no WebAssembly,
-// and a refusal where compiling it is refused.
-async function compiled() {
+// small) or else as a Promise; null where there is no WebAssembly, and a
+// refusal where compiling it is refused.
+function compiled() {
   if (typeof WebAssembly !== "object" || WebAssembly === null) return null;
   const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(wasmBase64) : decoded(wasmBase64);
   try {
@@ -89,7 +100,7 @@ async function compiled() {
   return WebAssembly.compile(bytes);
 }
 
-// The instance's exports, made at once where the engine allows, else in the background.
+// The instance's exports, made at once where the engine allows, else as a Promise.
 function instantiated(module, imports) {
   try {
     return new WebAssembly.Instance(module, imports).exports;
@@ -101,20 +112,18 @@ function instantiated(module, imports) {
 let chosen = null;
 
 // The drawer every call shares, chosen at the first call: WebAssembly's,
-// else, wherever WebAssembly is missing or refused at any step, the plain
-// build's.
+// else, wherever WebAssembly is missing or refused at any step (compiling,
+// instantiating or starting it), the plain build's. A Promise of it.
 function choose() {
   if (chosen) return chosen;
-  chosen = (async () => {
-    try {
-      const module = await compiled();
-      if (module) return await drawer((imports) => instantiated(module, imports));
-    } catch (refused) {
-      // Compiling, instantiating or starting it: the plain build draws.
-    }
-    const plain = await import("./plain.js");
-    return drawer(plain.default);
-  })();
+  let wasm;
+  try {
+    wasm = andThen(compiled(), (module) => module && drawer((imports) => instantiated(module, imports)));
+  } catch (refused) {
+    wasm = null;
+  }
+  chosen = Promise.resolve(wasm).catch(() => null)
+    .then((draw) => draw || import("./plain.js").then((plain) => drawer(plain.default)));
   // Where nothing could run, the next call tries again.
   chosen.catch(() => {
     chosen = null;

@@ -43,18 +43,29 @@ document.documentElement.classList.add("scripted");
     return { second: currentSecond(), why };
   }
 
+  // Settles once the next frame has been painted; at once where the page is
+  // hidden, as a hidden page paints no frame.
+  const painted = () => new Promise((settle) => {
+    if (document.visibilityState === "hidden") settle();
+    else requestAnimationFrame(() => setTimeout(settle));
+  });
+
+  // What the frame that first shows the picture holds is set first; the
+  // marks and the address, which no one sees in it, wait for its paint:
+  // on a slow phone they cost the picture a frame.
   async function show({ second, why }) {
     const text = await picture(second);
-    const label = pictureName(second);
     showPicture(box, second, text);
-    box.dataset.second = String(second);
-    box.dataset.drawn = String(Number(box.dataset.drawn || 0) + 1);
-    when.textContent = label;
+    when.textContent = pictureName(second);
     notice.textContent = why || "";
     notice.hidden = !why;
     previous.disabled = second <= firstSecond;
     next.disabled = second >= lastSecond;
+    controls.hidden = false;
     shown = second;
+    await painted();
+    box.dataset.second = String(second);
+    box.dataset.drawn = String(Number(box.dataset.drawn || 0) + 1);
     // The address names the picture without a step in the history for each.
     if (location.hash !== "#" + second) {
       try {
@@ -135,7 +146,6 @@ document.documentElement.classList.add("scripted");
       event.preventDefault();
       step(by)();
     });
-    controls.hidden = false;
   }
 
   start().catch(cannot);

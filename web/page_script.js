@@ -41,7 +41,7 @@ function defaultExport(name, as) {
 let library = read('index.js');
 library = once(library, 'import wasmBase64 from "./wasm.js";',
                'const wasmBase64 = juliaLettersWasm;', 'index.js');
-library = once(library, 'await import("./plain.js")', `await new Promise((resolve, reject) => {
+library = once(library, 'import("./plain.js")', `new Promise((resolve, reject) => {
   const script = document.createElement("script");
   script.src = "julia-letters-plain.js";
   script.onload = () => resolve({ default: juliaLettersPlain });
@@ -60,7 +60,11 @@ const box = ownScope(read('box.js'), 'box.js');
 
 const stripped = (text) => text.split('\n').map((line) => line.trim())
   .filter((line) => line && !line.startsWith('//')).join('\n') + '\n';
-fs.writeFileSync(path.join(out, 'julia-letters.js'), stripped(
+// Chromium's hint to compile every function of the script with the script:
+// nearly all of them run as the page loads, and each compiled on its first
+// call costs a slow phone a millisecond or so before the picture is shown.
+const compileAtOnce = '//# allFunctionsCalledOnLoad\n';
+fs.writeFileSync(path.join(out, 'julia-letters.js'), compileAtOnce + stripped(
   '"use strict";\n{\n' + defaultExport('wasm.js', 'juliaLettersWasm') + '\n' + library + '\n' + box + '\n' +
   fs.readFileSync(page, 'utf8') + '\n}'));
 fs.writeFileSync(path.join(out, 'julia-letters-plain.js'), defaultExport('plain.js', 'juliaLettersPlain'));
