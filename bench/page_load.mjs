@@ -1,17 +1,20 @@
 // The web page's load against the same page whose script only sets the
 // picture's text (no program: the least a page that draws with a script
-// costs) and against the page holding the picture as static text, in
+// costs), where WebAssembly runs against the page whose script only draws
+// the picture with it (the least a page that draws with WebAssembly
+// costs), and against the page holding the picture as static text, in
 // headless Chromium and Firefox and in WebKit: the time from navigation
 // start to the picture on the page and to the Largest Contentful Paint (in
 // WebKit, which reports no LCP, the first contentful paint, and no time to
 // the picture, which its driver cannot watch for), the median of LOADS
-// loads of each (30 unless told), the three pages alternating in one
+// loads of each (30 unless told), the pages alternating in one
 // sitting, and the page's difference from the static page in milliseconds;
 // the page as it is (WebAssembly), with an address that names a second,
 // and, in Chromium, with WebAssembly refused by its policy (the
 // plain-JavaScript build); Chromium again with its CPU slowed 4 times, as
-// Lighthouse's mobile setting slows it. All
-// are served from 127.0.0.1. Given BASELINE, another build of the page (an
+// Lighthouse's mobile setting slows it, and there where its main thread's
+// time goes before the picture's first paint, from its trace. All are
+// served from 127.0.0.1. Given BASELINE, another build of the page (an
 // earlier release's), it is loaded in turn with the others, and each row
 // gives its median too and the page's difference from it.
 // Usage: node bench/page_load.mjs [PAGE] [LOADS] [BASELINE]
@@ -121,6 +124,39 @@ async function loadInWebKit(engine, address) {
   return { fcp };
 }
 
+// Where the slowed main thread's time goes, from navigation start to the
+// picture's first paint, in Chromium's trace of one load: the script as a
+// whole, its JavaScript compiled, the module compiled (at once, and each
+// function at its first call) and instantiated, and the frame's style,
+// layout and paint. Tracing slows it further: these are shares, not times.
+const traced = {
+  "the script": ["EvaluateScript"],
+  "its JavaScript compiled": ["v8.compile", "V8.CompileCode"],
+  "the module compiled": ["wasm.SyncCompile", "wasm.CompileLazy"],
+  "instantiated": ["wasm.SyncInstantiate"],
+  "style": ["UpdateLayoutTree"],
+  "layout": ["Layout"],
+  "paint": ["PrePaint", "Paint", "Layerize", "Commit"],
+};
+async function mainThreadCosts(browser, address) {
+  const tab = await browser.newPage();
+  await (await tab.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await tab.tracing.start({ categories: ["devtools.timeline", "blink.user_timing", "loading", "v8",
+                                         "disabled-by-default-v8.compile", "v8.wasm"] });
+  await tab.goto(address, { waitUntil: "load" });
+  await tab.evaluate(() => new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 100))));
+  const events = JSON.parse(Buffer.from(await tab.tracing.stop()).toString()).traceEvents;
+  await tab.close();
+  const start = events.find((event) => event.name === "navigationStart" &&
+                            event.args?.data?.documentLoaderURL?.startsWith(address.split("#")[0]));
+  const main = events.filter((event) => event.pid === start.pid && event.tid === start.tid && event.ts >= start.ts);
+  const painted = Math.max(...main.filter((event) => event.name === "largestContentfulPaint::Candidate")
+    .map((event) => event.ts));
+  const within = main.filter((event) => event.ts < painted && event.dur);
+  return Object.fromEntries(Object.entries(traced).map(([part, names]) =>
+    [part, within.filter((event) => names.includes(event.name)).reduce((sum, event) => sum + event.dur / 1000, 0)]));
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[sorted.length >> 1];
@@ -134,6 +170,7 @@ try {
     await tab.goto(url("wasm", "index.html"));
     await tab.waitForSelector("#picture[data-second]");
     const text = await tab.$eval("#picture", (pre) => pre.textContent);
+    const second = await tab.$eval("#picture", (pre) => Number(pre.dataset.second));
     await tab.close();
     const html = readFileSync(join(site, "index.html"), "utf8")
       .replace(/<script[^>]*><\/script>\n/g, "")
@@ -146,6 +183,27 @@ try {
                   `document.getElementById("picture").textContent = ${JSON.stringify(text)};\n`);
     writeFileSync(join(site, "text-only.html"), readFileSync(join(site, "index.html"), "utf8")
       .replace('<script src="julia-letters.js">', '<script src="text-only.js">'));
+    // The drawing twin: its script only draws that picture with the
+    // program's WebAssembly, the page's own, and sets the text: the least
+    // that a page drawing it with WebAssembly costs.
+    const wasm = readFileSync(join(site, "julia-letters.js"), "utf8").split("\n")
+      .find((line) => line.startsWith("var juliaLettersWasm = "));
+    writeFileSync(join(site, "draw-only.js"), `${wasm}
+document.documentElement.classList.add("scripted");
+{
+  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(juliaLettersWasm) :
+    Uint8Array.from(atob(juliaLettersWasm), (letter) => letter.charCodeAt(0));
+  let drawn = "";
+  const exports = new WebAssembly.Instance(new WebAssembly.Module(bytes), { julia_letters: {
+    picture_drawn(pointer, size) { drawn = new TextDecoder().decode(new Uint8Array(exports.memory.buffer, pointer, size)); },
+  } }).exports;
+  exports._initialize?.();
+  exports.draw_picture(${((second % 2 ** 32) + 2 ** 32) % 2 ** 32});
+  document.getElementById("picture").textContent = drawn;
+}
+`);
+    writeFileSync(join(site, "draw-only.html"), readFileSync(join(site, "index.html"), "utf8")
+      .replace('<script src="julia-letters.js">', '<script src="draw-only.js">'));
   }
   await browser.close();
 
@@ -163,11 +221,12 @@ try {
     const paths = kind === "chromium" ? ["wasm", "wasm#1797903812", "plain"] : ["wasm", "wasm#1797903812"];
     for (const path of paths) {
       const [policy, fragment = ""] = path.split("#");
-      const runs = { page: [], baseline: [], script: [], text: [] };
+      const runs = { page: [], baseline: [], script: [], drawing: [], text: [] };
       for (let i = 0; i < loads; ++i) {
         runs.page.push(await measure(browser, url(policy, "index.html") + (fragment && "#" + fragment)));
         if (baseline) runs.baseline.push(await measure(browser, url(policy, "baseline.html") + (fragment && "#" + fragment)));
         runs.script.push(await measure(browser, url(policy, "text-only.html")));
+        if (policy === "wasm") runs.drawing.push(await measure(browser, url(policy, "draw-only.html")));
         runs.text.push(await measure(browser, url(policy, "static.html")));
       }
       const row = (name, key) => {
@@ -179,9 +238,14 @@ try {
           const baselineTime = median(runs.baseline.map((r) => r[key]));
           return `; the baseline ${ms(baselineTime)}, the page ${(pageTime - baselineTime).toFixed(1)} ms after it`;
         })() : "";
+        const drawing = runs.drawing.length ? (() => {
+          const drawingTime = median(runs.drawing.map((r) => r[key]));
+          return `; the drawing twin ${ms(drawingTime)} (${(drawingTime - textTime).toFixed(1)} ms after the static ` +
+                 `page), the page ${(pageTime - drawingTime).toFixed(1)} ms after it`;
+        })() : "";
         return `  ${name.padEnd(24)} ${ms(pageTime)} ${ms(scriptTime)} ${ms(textTime)}  ` +
                `${(pageTime / textTime).toFixed(2)}  ${(scriptTime / textTime).toFixed(2)}; ` +
-               `the page ${(pageTime - textTime).toFixed(1)} ms after the static page${against}`;
+               `the page ${(pageTime - textTime).toFixed(1)} ms after the static page${drawing}${against}`;
       };
       const what = policy === "wasm" ? "WebAssembly" : "plain JavaScript (WebAssembly refused)";
       console.log(`${kind}, ${what}${fragment && ", the address of second " + fragment}: ` +
@@ -194,6 +258,17 @@ try {
       console.log(row("to the picture", "picture"));
       if (runs.page.every((r) => typeof r.lcp === "number")) console.log(row("Largest Contentful Paint", "lcp"));
       else console.log("  Largest Contentful Paint: not reported by this browser");
+    }
+    if (throttle !== 1) {
+      const costs = { page: [], text: [] };
+      for (let i = 0; i < 8; ++i) {
+        costs.page.push(await mainThreadCosts(browser, url("wasm", "index.html")));
+        costs.text.push(await mainThreadCosts(browser, url("wasm", "static.html")));
+      }
+      const parts = (runs) => Object.keys(traced).map((part) => [part, median(runs.map((r) => r[part]))])
+        .filter(([, ms]) => ms > 0).map(([part, ms]) => `${part} ${ms.toFixed(1)} ms`).join(", ");
+      console.log("  where the main thread's time goes before that paint, traced, medians of 8 loads: " +
+                  `the page: ${parts(costs.page)}; the static page: ${parts(costs.text)}`);
     }
     await browser.close();
   }

@@ -42,9 +42,9 @@ function seedOf(second) {
   return ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
 }
 
-// next(value) at once, or once value settles where it is a Promise: each
-// step of the first call runs at once where the engine lets it, and a page
-// that draws while it loads paints its first picture no later for them.
+// next(value) at once, or once value settles where it is a Promise: the
+// first call compiles, instantiates and starts the program at once where
+// the engine lets it, with no wait between the steps.
 function andThen(value, next) {
   return value instanceof Promise ? value.then(next) : next(value);
 }
