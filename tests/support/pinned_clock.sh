@@ -28,10 +28,13 @@ state_of() {
 }
 
 # The wrapper keeps this script's standard input: a command started with &
-# would otherwise read /dev/null.
+# would otherwise read /dev/null. It leaves file times alone (NO_FAKE_STAT):
+# libfaketime's stat takes a lock that its own exit tears down, and a
+# thread that looks at a file as the command ends would crash it (Deno's
+# do, now and then).
 exec 3<&0
 bash -c 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$"
-         exec env TZ=UTC0 faketime -f "$0" "$@"' "$when" "$@" <&3 3<&- &
+         exec env TZ=UTC0 NO_FAKE_STAT=1 faketime -f "$0" "$@"' "$when" "$@" <&3 3<&- &
 wrapper=$!
 exec 3<&-
 # Interrupted, the script stops the wrapper, which then cannot clean up.
