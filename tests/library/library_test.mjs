@@ -142,18 +142,25 @@ check(all.every((text, i) => text === pictureOf(sample[i])), "a hundred calls at
 
 // One choice, one instance, flat memory: 10,000 calls, or 500 where the
 // runtime interprets every line (--jitless), each a hundred times slower.
-const calls = process.execArgv.includes("--jitless") ? 500 : 10000;
-const before = process.memoryUsage().rss;
-let wrong = 0;
-for (let i = 0; i < calls; ++i) {
-  const second = sample[i % sample.length];
-  if (await library.picture(second) !== pictureOf(second)) wrong += 1;
+// The instances are counted before them too, and a library that has failed
+// already is not called 10,000 times more: one that made an instance for
+// each call, or drew nothing, would take minutes to say what it said.
+const oneInstance = (calls) => check(instances === (path === "wasm" ? 1 : 0),
+  `${instances} WebAssembly instances made, for ${calls} from import and require: the ${path} path`);
+oneInstance("the calls above");
+if (failures.length === 0) {
+  const calls = process.execArgv.includes("--jitless") ? 500 : 10000;
+  const before = process.memoryUsage().rss;
+  let wrong = 0;
+  for (let i = 0; i < calls; ++i) {
+    const second = sample[i % sample.length];
+    if (await library.picture(second) !== pictureOf(second)) wrong += 1;
+  }
+  const grown = (process.memoryUsage().rss - before) / 2 ** 20;
+  check(wrong === 0, `${calls} calls: each the picture of its second`);
+  check(grown < 16, `${calls} calls grow the resident memory by ${grown.toFixed(1)} MiB, under 16`);
+  oneInstance(`${calls} calls more`);
 }
-const grown = (process.memoryUsage().rss - before) / 2 ** 20;
-check(wrong === 0, `${calls} calls: each the picture of its second`);
-check(grown < 16, `${calls} calls grow the resident memory by ${grown.toFixed(1)} MiB, under 16`);
-check(instances === (path === "wasm" ? 1 : 0),
-      `${instances} WebAssembly instances made, for every call from import and require: the ${path} path`);
 
 console.log(`${failures.length ? "FAILED" : "passed"}: the library with WebAssembly ${setup === "as" ? "as the runtime has it" : setup}`);
 process.exitCode = failures.length ? 1 : 0;

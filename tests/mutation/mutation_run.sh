@@ -10,7 +10,7 @@
 # Usage: tests/mutation/mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]
 #   --tree DIR    the tree to plant the faults in (default: this one)
 #   --table FILE  the table of faults (default: the tree's tests/mutation/mutations.txt)
-#   WORKERS       copies of the tree built and tested at once, each taking the next record (default 1)
+#   WORKERS       copies of the tree built and tested at once, each target in one (default 1)
 #   JOBS          build and test jobs of each (default 2)
 set -euo pipefail
 usage() {
@@ -295,46 +295,39 @@ try() {
     esac
 }
 
-# take: the next record of the queue, one line number, taken by one worker
-# only; nothing once the queue is empty.
-take() {
-    local taken
-    {
-        flock 9
-        taken=$(head -n 1 "$work/queue")
-        sed -i 1d "$work/queue"
-    } 9>"$work/queue.lock"
-    [ -n "$taken" ] && echo "$taken"
-}
-
-# worker INDEX: records from the queue until it is empty; one verdict each.
+# worker INDEX: the records INDEX, INDEX + workers, ... ; one verdict each.
 worker() {
     local index=$1 copy line kind name why file from to needs target refused
     copy=$(tree "$index")
-    while line=$(take); do
-        IFS=$'\t' read -r kind name why file from to needs target refused <<<"$(sed -n "${line}p" "$records")"
+    line=0
+    while IFS=$'\t' read -r kind name why file from to needs target refused; do
+        line=$((line + 1))
+        [ "$(sed -n "${line}p" "$work/workers")" = "$index" ] || continue
         try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$copy" "$index"
-    done
+    done <"$records"
 }
 
-# The queue, one record a line: each worker takes the next record as it
-# finishes one, and builds each target the first time it takes one of its
-# records. The targets with the most records come first, their faults the
-# slowest to build and to catch, then the others, then this machine's own,
-# quick to build and catch, which even out the workers' ends.
-awk -F '\t' '
+# Each target's records go to one worker, which builds that target once;
+# this machine's own first, to worker 0, which has the unplanted suite's
+# build, then the targets with the most records first, each to the worker
+# with the fewest so far. One line a record: its worker.
+awk -F '\t' -v workers="$workers" '
     { target[NR] = $8; count[$8]++ }
     END {
         for (t in count) order[++n] = t
         for (i = 1; i <= n; i++)
             for (j = i + 1; j <= n; j++)
-                if (order[i] == "-" || order[j] != "-" && (count[order[j]] > count[order[i]] ||
+                if (order[j] == "-" || order[i] != "-" && (count[order[j]] > count[order[i]] ||
                     (count[order[j]] == count[order[i]] && order[j] < order[i]))) {
                     swap = order[i]; order[i] = order[j]; order[j] = swap
                 }
-        for (i = 1; i <= n; i++)
-            for (r = 1; r <= NR; r++) if (target[r] == order[i]) print r
-    }' "$records" >"$work/queue"
+        for (i = 1; i <= n; i++) {
+            best = 0
+            for (w = 1; w < workers; w++) if (load[w] < load[best]) best = w
+            worker[order[i]] = best; load[best] += count[order[i]]
+        }
+        for (r = 1; r <= NR; r++) print worker[target[r]]
+    }' "$records" >"$work/workers"
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
 # In worker 0's tree and its build for this machine: the first fault there
