@@ -309,8 +309,11 @@ worker() {
 
 # Each target's records go to one worker, which builds that target once;
 # this machine's own first, to worker 0, which has the unplanted suite's
-# build, then the targets with the most records first, each to the worker
-# with the fewest so far. One line a record: its worker.
+# build. Of the others, the target with the most records has the last
+# worker to itself (the WebAssembly one, whose faults browsers catch: about
+# 19 s each here, against 3 for this machine's own); the rest go, the most
+# records first, each to the worker with the fewest so far. One line a
+# record: its worker.
 awk -F '\t' -v workers="$workers" '
     { target[NR] = $8; count[$8]++ }
     END {
@@ -321,9 +324,12 @@ awk -F '\t' -v workers="$workers" '
                     (count[order[j]] == count[order[i]] && order[j] < order[i]))) {
                     swap = order[i]; order[i] = order[j]; order[j] = swap
                 }
+        own = 0
+        for (i = 1; i <= n && workers > 1; i++) if (order[i] != "-") { own = i; break }
         for (i = 1; i <= n; i++) {
+            if (i == own) { worker[order[i]] = workers - 1; continue }
             best = 0
-            for (w = 1; w < workers; w++) if (load[w] < load[best]) best = w
+            for (w = 1; w < workers - (own > 0); w++) if (load[w] < load[best]) best = w
             worker[order[i]] = best; load[best] += count[order[i]]
         }
         for (r = 1; r <= NR; r++) print worker[target[r]]
