@@ -5,3 +5,9 @@
  * whole number from -8640000000000 to 8640000000000.
  */
 export declare function picture(second: number): Promise<string>;
+/** The earliest second a picture can be asked for: the first a Date can show. */
+export declare const firstSecond: -8640000000000;
+/** The latest second a picture can be asked for: the last a Date can show. */
+export declare const lastSecond: 8640000000000;
+/** The clock's second as the program counts it: Date.now() in whole seconds, cut off toward zero. */
+export declare function currentSecond(): number;

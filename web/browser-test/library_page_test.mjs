@@ -18,14 +18,12 @@
 // Usage: node library_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE README PICTURES...
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
-import { execFileSync } from "node:child_process";
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import { tmpdir } from "node:os";
-import { extname, join, normalize, resolve } from "node:path";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import esbuild from "esbuild";
 import webpack from "webpack";
 import { kinds, launch } from "./engines.mjs";
+import { makeSite, pictureOf as printed, serve } from "./site.mjs";
 
 const [kind, executablePath, packagePath, readme, ...pictures] = process.argv.slice(2);
 if (!kinds.includes(kind) || !executablePath || !packagePath || !readme || !pictures.length) {
@@ -43,26 +41,13 @@ const check = (ok, what) => {
   console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
   if (!ok) failures.push(what);
 };
-const seed = (second) => ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
 const now = () => Math.trunc(Date.now() / 1000);
-const pictureOf = (second) => {
-  const text = execFileSync(pictures[0], [...pictures.slice(1), String(seed(second))], { encoding: "latin1" });
-  return text.replace(/\r/g, "");
-};
+const pictureOf = (second) => printed(pictures, second);
 const seconds = [-1, 0, 2 ** 31, 2 ** 32, 253402300799];
 const expected = seconds.map(pictureOf).join("");
 
 // The site: the package in its node_modules, as npm puts it there.
-const site = mkdtempSync(join(tmpdir(), "julia-library-page-"));
-process.on("exit", () => rmSync(site, { recursive: true, force: true }));
-const installed = join(site, "node_modules", "julia-letters");
-if (packagePath.endsWith(".tgz")) {
-  execFileSync("npm", ["install", "--offline", "--no-audit", "--no-fund", "--prefix", site, resolve(packagePath)],
-               { stdio: "ignore" });
-} else {
-  mkdirSync(installed, { recursive: true });
-  cpSync(packagePath, installed, { recursive: true });
-}
+const { folder: site, installed } = makeSite(packagePath, "julia-library-page-");
 // The page's own script, as a user writes it: the pictures of the seconds
 // its address lists, one after the other.
 const script = `import { picture } from "julia-letters";
@@ -119,24 +104,8 @@ const policies = {
   broken: "default-src 'self'; script-src 'self'",
   none: null,
 };
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".json": "application/json",
-                ".css": "text/css" };
-let fetched = [];
-const server = createServer((request, response) => {
-  const [, policy, name] = /^\/([^/]+)\/([^?#]*)/.exec(request.url) || [];
-  const file = normalize(join(site, name || ""));
-  if (!(policy in policies) || !file.startsWith(site + "/") || !existsSync(file) || !extname(file) ||
-      (policy === "broken" && name.endsWith("/plain.js"))) {
-    response.writeHead(404).end();
-    return;
-  }
-  fetched.push(name);
-  const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
-  if (policies[policy]) headers["Content-Security-Policy"] = policies[policy];
-  response.writeHead(200, headers).end(readFileSync(file));
-});
-await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
-const at = (policy, path) => `http://127.0.0.1:${server.address().port}/${policy}/${path}`;
+const server = await serve(site, policies, (policy, name) => policy === "broken" && name.endsWith("/plain.js"));
+const { at, fetched } = server;
 
 const engine = await launch(kind, executablePath);
 try {
@@ -144,7 +113,7 @@ try {
   // The text the page at url drew in its #art, once done() holds in the page.
   const drawn = async (url, done = () => Boolean(document.querySelector("#art")?.dataset.done)) => {
     await tab.goto("about:blank");
-    fetched = [];
+    fetched.length = 0;
     await tab.goto(url);
     try {
       await tab.until(done);

@@ -1,0 +1,65 @@
+// Another site, for the tests of the npm package on other people's pages:
+// a folder of its own with the package in its node_modules, as npm puts it
+// there, served over http on 127.0.0.1 as /POLICY/PATH, each policy a
+// Content-Security-Policy header of its own, and the pictures the program
+// prints, to hold the pages' pictures to.
+//
+// site = makeSite(PACKAGE, prefix)   PACKAGE: the package's folder, or its .tgz
+//   site.folder, site.installed (the package's folder in node_modules)
+// server = await serve(site.folder, policies, refused)
+//   server.at(policy, path)  the address of path under policy
+//   server.fetched           the paths fetched, which a test may empty
+//   server.close()
+// pictureOf(command, second)  the picture the command (PICTURES...) prints for the second's seed
+import { execFileSync } from "node:child_process";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, normalize, resolve } from "node:path";
+
+export function makeSite(packagePath, prefix) {
+  const folder = mkdtempSync(join(tmpdir(), prefix));
+  process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
+  const installed = join(folder, "node_modules", "julia-letters");
+  if (packagePath.endsWith(".tgz")) {
+    execFileSync("npm", ["install", "--offline", "--no-audit", "--no-fund", "--prefix", folder, resolve(packagePath)],
+                 { stdio: "ignore" });
+  } else {
+    mkdirSync(installed, { recursive: true });
+    cpSync(packagePath, installed, { recursive: true });
+  }
+  return { folder, installed };
+}
+
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+                ".json": "application/json", ".css": "text/css" };
+
+// refused(policy, name): true where the server answers 404 for a file it has.
+export async function serve(folder, policies, refused = () => false) {
+  const fetched = [];
+  const server = createServer((request, response) => {
+    const [, policy, name] = /^\/([^/]+)\/([^?#]*)/.exec(request.url) || [];
+    const file = normalize(join(folder, name || ""));
+    if (!(policy in policies) || !file.startsWith(folder + "/") || !existsSync(file) || !extname(file) ||
+        refused(policy, name)) {
+      response.writeHead(404).end();
+      return;
+    }
+    fetched.push(name);
+    const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+    if (policies[policy]) headers["Content-Security-Policy"] = policies[policy];
+    response.writeHead(200, headers).end(readFileSync(file));
+  });
+  await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+  return {
+    at: (policy, path) => `http://127.0.0.1:${server.address().port}/${policy}/${path}`,
+    fetched,
+    close: () => server.close(),
+  };
+}
+
+const seed = (second) => ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
+export function pictureOf(command, second) {
+  const text = execFileSync(command[0], [...command.slice(1), String(seed(second))], { encoding: "latin1" });
+  return text.replace(/\r/g, "");
+}
