@@ -5,8 +5,12 @@
 # resolution from an ES module and from CommonJS and under bundler
 # resolution: picture(1) is a Promise<string> and picture("1") is a type
 # error, and julia-letters/element gives the element's class (from require,
-# the Promise of its definition). The tools come from web/browser-test's
-# lock file.
+# the Promise of its definition). In a .tsx file under React 19's and
+# Preact 10's JSX, with --strict and library checks on, the README's own
+# example for each type-checks, and so do second={1797903812} and
+# second="1797903812", while second={{}} is refused (and React's onLoad,
+# which React never calls on a custom element). The tools, React's types and
+# Preact come from web/browser-test's lock file.
 # Usage: scripts/check_package.sh PACKAGE.tgz
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_package.sh PACKAGE.tgz" >&2; exit 2; }
@@ -60,5 +64,40 @@ for mode in "node16 ES module|esm.mts|--module node16 --moduleResolution node16"
         fail "the types under $name resolution"
     fi
 done
-echo "$((5 - failures)) passed, $failures failed"
+
+echo "== the element in React's and Preact's JSX"
+modules=$tools/..
+mkdir -p "$work/node_modules/@types"
+ln -s "$modules/@types/react" "$work/node_modules/@types/react"
+ln -s "$modules/preact" "$work/node_modules/preact"
+tar -xzf "$package" -C "$work" package/README.md
+examples=$work/package/README.md
+for framework in react preact; do
+    # The README's example for the framework, as it stands, and what its props take and refuse.
+    awk -v framework="$framework" '
+        /^```tsx$/ { code = ""; inside = 1; next }
+        inside && /^```$/ { inside = 0; if (code ~ "from \"" framework "[\"/]") { printf "%s", code; exit } }
+        inside { code = code $0 "\n" }' "$examples" >"$work/$framework-example.tsx"
+    [ -s "$work/$framework-example.tsx" ] || { fail "the package README has no example for $framework"; continue; }
+    {
+        echo "import \"julia-letters/$framework\";"
+        echo 'export const given = [<julia-letters second={1797903812} />, <julia-letters second="1797903812" />,'
+        echo '  <julia-letters onload={(event: Event) => event.type} />,'
+        echo '  // @ts-expect-error: a second is a number or a string'
+        echo '  <julia-letters second={{}} />];'
+        if [ "$framework" = react ]; then
+            echo '// @ts-expect-error: React never calls onLoad on a custom element'
+            echo 'export const never = <julia-letters onLoad={() => {}} />;'
+        fi
+    } >"$work/$framework-props.tsx"
+    if (cd "$work" && "$tools/tsc" --noEmit --strict --skipLibCheck false --target es2022 --module esnext \
+            --moduleResolution bundler --jsx react-jsx --jsxImportSource "$framework" \
+            "$framework-example.tsx" "$framework-props.tsx") >"$work/tsc.log" 2>&1; then
+        echo "ok: the README's example and the element's props under $framework's JSX"
+    else
+        cat "$work/tsc.log"
+        fail "the README's example or the element's props under $framework's JSX"
+    fi
+done
+echo "$((7 - failures)) passed, $failures failed"
 ((failures == 0))

@@ -10,8 +10,9 @@
 # npx, and installed into an empty folder and run on pinned seconds under
 # each JavaScript runtime the README names (check_runtimes.sh); the web page
 # unzipped and opened from its folder and over http in Chromium, Firefox and
-# WebKit; the source archive built and tested with the README's own
-# commands. Every program run must print the picture of a second it ran in.
+# WebKit; the npm package's element on other sites' pages and in React and
+# Preact, in the same three; the source archive built and tested with the
+# README's own commands. Every program run must print the picture of a second it ran in.
 # Needs root for dpkg and chroot. Each artefact's check is a part of its
 # own, which runs alone when named; the checksums and the reference pictures
 # come first whatever the parts.
@@ -331,13 +332,18 @@ done
 }
 
 check_npm_pages() {
-echo "== the npm package's types and its linters; its library on another site's pages, natively and bundled"
+echo "== the npm package's types and its linters; its library on another site's pages, natively and bundled;"
+echo "== the element in those pages' layouts and text styles, and rendered by React and Preact"
 "$source_tree/scripts/check_package.sh" "$out/$name-node.tgz" || fail "the npm package's types or linters"
 for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
-    node "$browser_test/library_page_test.mjs" "${browser%%:*}" "${browser#*:}" "$out/$name-node.tgz" \
-        "$source_tree/README.md" "$reference" >"$work/library-page.log" 2>&1 ||
-        { cat "$work/library-page.log"; fail "the library on another site's pages in ${browser%%:*}"; }
-    tail -n 1 "$work/library-page.log"
+    for test in "library_page_test.mjs|$source_tree/README.md" element_page_test.mjs frameworks_page_test.mjs; do
+        # The library's test reads the README's examples for a page too.
+        IFS='|' read -r script readme <<<"$test"
+        node "$browser_test/$script" "${browser%%:*}" "${browser#*:}" "$out/$name-node.tgz" \
+            ${readme:+"$readme"} "$reference" >"$work/npm-page.log" 2>&1 ||
+            { cat "$work/npm-page.log"; fail "$script in ${browser%%:*}"; }
+        tail -n 1 "$work/npm-page.log"
+    done
 done
 
 }

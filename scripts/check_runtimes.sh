@@ -8,7 +8,9 @@
 # status 0, write nothing else to standard error and print the picture of
 # that second; so must the library, from import and from require, asked for
 # the pictures of seconds -1, 0, 2^31, 2^32 and 253402300799, and the
-# README's example for Node.js, as it stands.
+# README's example for Node.js, as it stands; and the element, imported and
+# required where there is no DOM, as a server's render does, must end with
+# status 0 and write nothing.
 # Usage: scripts/check_runtimes.sh PACKAGE.tgz README PICTURES...
 #   PICTURES...  a command that prints the picture of the seed appended to it
 set -euo pipefail
@@ -101,6 +103,14 @@ const { picture } = require("julia-letters");
   for (const second of process.argv.slice(2)) process.stdout.write(await picture(Number(second)));
 })();
 SCRIPT
+cat >"$work/folder/element.mjs" <<'SCRIPT'
+import "julia-letters/element";
+import "julia-letters/react";
+SCRIPT
+cat >"$work/folder/element.cjs" <<'SCRIPT'
+require("julia-letters/element").then(() => require("julia-letters/preact"));
+SCRIPT
+: >"$work/nothing"
 sed -n '/^## Use it in your code/,/^## /p' "$readme" | sed -n '/^```js$/,/^```$/p' | sed '1d;$d' >"$work/folder/example.mjs"
 example_second=$(grep -o 'picture([0-9]*)' "$work/folder/example.mjs" | grep -o '[0-9]\+') ||
     { echo "FAIL: the README has no example for Node.js that draws a given second"; exit 1; }
@@ -111,16 +121,17 @@ done | tr -d '\r' >"$work/library-expected"
 for runtime in "${runtimes[@]}"; do
     name=${runtime%%|*}
     read -ra line <<<"${runtime#*|}"
-    for script in import.mjs require.cjs example.mjs; do
+    for script in import.mjs require.cjs example.mjs element.mjs element.cjs; do
         expected=$work/library-expected
         arguments=("${library_seconds[@]}")
-        if [ "$script" = example.mjs ]; then
-            expected=$work/example-expected
-            arguments=()
-        fi
+        said="the pictures of its seconds"
+        case $script in
+            example.mjs) expected=$work/example-expected arguments=() ;;
+            element.*) expected=$work/nothing arguments=() said="no DOM, nothing defined, nothing written" ;;
+        esac
         status=0
         (cd "$work/folder" && "${line[@]}" "$script" "${arguments[@]}") </dev/null >"$work/out" 2>"$work/err" || status=$?
-        verdict "$name, $script: the pictures of its seconds" "$expected" "$status"
+        verdict "$name, $script: $said" "$expected" "$status"
     done
 done
 echo "$((runs - failures)) passed, $failures failed"

@@ -95,11 +95,32 @@ const RealDate = Date;
 globalThis.Date = new Proxy(RealDate, { construct(target, args) { spied.push("new Date"); return new target(...args); } });
 const library = await import(pathToFileURL(join(folder, "index.js")).href);
 const required = createRequire(import.meta.url)(join(folder, "index.cjs"));
+// The element too, where there is no DOM, as a server's render imports it.
+const element = await import(pathToFileURL(join(folder, "element.js")).href);
+const elementDefined = createRequire(import.meta.url)(join(folder, "element.cjs"));
 globalThis.Date = RealDate;
 restores.forEach((restore) => restore());
 check(spied.length === 0, `importing and requiring it calls nothing of the clock, the output or the exit (${spied})`);
 check(typeof library.picture === "function" && typeof required.picture === "function",
       "import and require both give picture()");
+check(required.firstSecond === library.firstSecond && required.lastSecond === library.lastSecond &&
+      library.firstSecond === -limit && library.lastSecond === limit,
+      `require gives firstSecond and lastSecond as import does (${required.firstSecond}, ${required.lastSecond})`);
+{
+  // The clock's second from both, cut toward zero either side of 1970.
+  const now = Date.now;
+  const seen = [];
+  for (const milliseconds of [-1500, -1, 0, 999, 1797903812999]) {
+    Date.now = () => milliseconds;
+    seen.push([library.currentSecond(), required.currentSecond?.()]);
+  }
+  Date.now = now;
+  check(JSON.stringify(seen) === JSON.stringify([[-1, -1], [0, 0], [0, 0], [0, 0], [1797903812, 1797903812]]),
+        `require gives currentSecond() as import does: ${JSON.stringify(seen)}`);
+}
+check(typeof element.JuliaLettersElement === "function" && await elementDefined === undefined &&
+      typeof globalThis.customElements === "undefined",
+      "the element, imported and required where there is no DOM, defines nothing and throws nothing");
 
 // The pinned seconds, and both ends.
 const pinned = [-1, 0, 2 ** 31, 2 ** 32, 253402300799, -limit, limit];
