@@ -21,11 +21,12 @@ printf '#!/bin/sh\n[ "$1" != --lanes ] || shift\nfor range in "$@"; do\n  first=
 printf '#!/bin/sh\nexit 0\n' >"$work/passing"
 chmod +x "$work/silent" "$work/one-off" "$work/passing"
 
-# expect WORDS SCRIPT ARGUMENT...: the script fails and says WORDS.
+# expect WORDS SCRIPT ARGUMENT...: the script, run by $runner, fails and says WORDS.
+runner=bash
 expect() {
     local words=$1 status
     shift
-    bash "$@" >"$work/out" 2>&1
+    "$runner" "$@" >"$work/out" 2>&1
     status=$?
     if [ "$status" -eq 0 ] || ! grep -qF -- "$words" "$work/out"; then
         echo "FAIL: $* ended with status $status, saying:"
@@ -87,6 +88,22 @@ if command -v node >/dev/null; then
             failures=$((failures + 1))
         fi
     done
+fi
+
+# The browser tests of the package on other sites' pages: nothing, an
+# unknown engine, a missing browser or package.
+browser_tests=$here/../../web/browser-test
+if command -v node >/dev/null && [ -d "$browser_tests/node_modules/puppeteer-core" ]; then
+    runner=node
+    for script in library_page_test.mjs element_page_test.mjs frameworks_page_test.mjs; do
+        expect "usage:" "$browser_tests/$script"
+        expect "usage:" "$browser_tests/$script" netscape "$plain" "$work" "$work" "$plain"
+        expect "no $work/nowhere" "$browser_tests/$script" chromium "$work/nowhere" "$work" "$work" "$plain"
+        expect "no $work/nowhere" "$browser_tests/$script" chromium "$plain" "$work/nowhere" "$work" "$plain"
+    done
+    runner=bash
+else
+    echo "the browser tests' refusals left out: web/browser-test's tools are not installed"
 fi
 
 if [ $# -ge 4 ]; then

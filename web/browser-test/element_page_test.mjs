@@ -17,27 +17,14 @@
 // Usage: node element_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
-import { existsSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { kinds, launch } from "./engines.mjs";
-import { makeSite, pictureOf as printed, serve } from "./site.mjs";
+import { launch } from "./engines.mjs";
+import { checks, commandLine, makeSite, pictureOf as printed, serve } from "./site.mjs";
 
-const [kind, executablePath, packagePath, ...pictures] = process.argv.slice(2);
-if (!kinds.includes(kind) || !executablePath || !packagePath || !pictures.length) {
-  console.error("usage: node element_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...");
-  process.exit(2);
-}
-for (const file of [executablePath, packagePath]) {
-  if (!existsSync(file)) {
-    console.error(`no ${file}`);
-    process.exit(2);
-  }
-}
-const failures = [];
-const check = (ok, what) => {
-  console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
-  if (!ok) failures.push(what);
-};
+const [kind, executablePath, packagePath, ...pictures] =
+  commandLine("node element_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...", 2);
+const { check, failed } = checks();
 const pictureOf = (second) => printed(pictures, second);
 const shown = 1797903812;
 const expected = pictureOf(shown);
@@ -254,5 +241,5 @@ try {
   await engine.close();
   server.close();
 }
-console.log(`${failures.length ? "FAILED" : "passed"}: the element on other sites' pages in ${kind}`);
-process.exit(failures.length ? 1 : 0);
+console.log(`${failed() ? "FAILED" : "passed"}: the element on other sites' pages in ${kind}`);
+process.exit(failed() ? 1 : 0);

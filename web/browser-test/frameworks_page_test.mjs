@@ -10,31 +10,18 @@
 // Usage: node frameworks_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import esbuild from "esbuild";
 import { createElement } from "react";
 import { renderToString } from "react-dom/server";
-import { kinds, launch } from "./engines.mjs";
-import { makeSite, pictureOf as printed, serve } from "./site.mjs";
+import { launch } from "./engines.mjs";
+import { checks, commandLine, makeSite, pictureOf as printed, serve } from "./site.mjs";
 
-const [kind, executablePath, packagePath, ...pictures] = process.argv.slice(2);
-if (!kinds.includes(kind) || !executablePath || !packagePath || !pictures.length) {
-  console.error("usage: node frameworks_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...");
-  process.exit(2);
-}
-for (const file of [executablePath, packagePath]) {
-  if (!existsSync(file)) {
-    console.error(`no ${file}`);
-    process.exit(2);
-  }
-}
-const failures = [];
-const check = (ok, what) => {
-  console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
-  if (!ok) failures.push(what);
-};
+const [kind, executablePath, packagePath, ...pictures] =
+  commandLine("node frameworks_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...", 2);
+const { check, failed } = checks();
 const pictureOf = (second) => printed(pictures, second);
 
 const { folder: site, installed } = makeSite(packagePath, "julia-frameworks-page-");
@@ -100,5 +87,5 @@ try {
   await engine.close();
   server.close();
 }
-console.log(`${failures.length ? "FAILED" : "passed"}: the element in React and Preact in ${kind}`);
-process.exit(failures.length ? 1 : 0);
+console.log(`${failed() ? "FAILED" : "passed"}: the element in React and Preact in ${kind}`);
+process.exit(failed() ? 1 : 0);

@@ -18,29 +18,16 @@
 // Usage: node library_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE README PICTURES...
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import esbuild from "esbuild";
 import webpack from "webpack";
-import { kinds, launch } from "./engines.mjs";
-import { makeSite, pictureOf as printed, serve } from "./site.mjs";
+import { launch } from "./engines.mjs";
+import { checks, commandLine, makeSite, pictureOf as printed, serve } from "./site.mjs";
 
-const [kind, executablePath, packagePath, readme, ...pictures] = process.argv.slice(2);
-if (!kinds.includes(kind) || !executablePath || !packagePath || !readme || !pictures.length) {
-  console.error("usage: node library_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE README PICTURES...");
-  process.exit(2);
-}
-for (const file of [executablePath, packagePath, readme]) {
-  if (!existsSync(file)) {
-    console.error(`no ${file}`);
-    process.exit(2);
-  }
-}
-const failures = [];
-const check = (ok, what) => {
-  console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
-  if (!ok) failures.push(what);
-};
+const [kind, executablePath, packagePath, readme, ...pictures] =
+  commandLine("node library_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE README PICTURES...", 3);
+const { check, failed } = checks();
 const now = () => Math.trunc(Date.now() / 1000);
 const pictureOf = (second) => printed(pictures, second);
 const seconds = [-1, 0, 2 ** 31, 2 ** 32, 253402300799];
@@ -211,5 +198,5 @@ try {
   await engine.close();
   server.close();
 }
-console.log(`${failures.length ? "FAILED" : "passed"}: the library on another site's pages in ${kind}`);
-process.exit(failures.length ? 1 : 0);
+console.log(`${failed() ? "FAILED" : "passed"}: the library on another site's pages in ${kind}`);
+process.exit(failed() ? 1 : 0);

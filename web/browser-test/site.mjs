@@ -11,11 +11,41 @@
 //   server.fetched           the paths fetched, which a test may empty
 //   server.close()
 // pictureOf(command, second)  the picture the command (PICTURES...) prints for the second's seed
+// commandLine(usage, files)    the test's arguments, ENGINE first and then
+//   files that must exist, as many as files says, or exit 2 saying usage
+// checks()                     { check(ok, what), failed(): the number failed }
 import { execFileSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
+import { kinds } from "./engines.mjs";
+
+export function commandLine(usage, files) {
+  const args = process.argv.slice(2);
+  if (!kinds.includes(args[0]) || args.length <= files + 1) {
+    console.error(`usage: ${usage}`);
+    process.exit(2);
+  }
+  for (const file of args.slice(1, files + 1)) {
+    if (!existsSync(file)) {
+      console.error(`no ${file}`);
+      process.exit(2);
+    }
+  }
+  return args;
+}
+
+export function checks() {
+  let failed = 0;
+  return {
+    check(ok, what) {
+      console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
+      if (!ok) failed += 1;
+    },
+    failed: () => failed,
+  };
+}
 
 export function makeSite(packagePath, prefix) {
   const folder = mkdtempSync(join(tmpdir(), prefix));
