@@ -12,7 +12,7 @@ export function secondIn(text) {
 
 // A whole second's ISO time ends in ".000Z": cut, not matched, as a first
 // regular expression costs a slow phone a millisecond.
-function utc(second) {
+export function utc(second) {
   return new Date(second * 1000).toISOString().slice(0, -5).replace("T", " ") + " UTC";
 }
 

@@ -308,7 +308,7 @@ expect_readme "$page/README.md" web
 cmp -s "$page/LICENSE" "$source_tree/LICENSE" || fail "$name-web.zip: another LICENSE"
 bytes=$(cat "${web_page_files[@]/#/$page/}" | wc -c)
 gzipped=$(cat "${web_page_files[@]/#/$page/}" | gzip -9 | wc -c)
-((bytes < 48 * 1024)) || fail "the page's files take $bytes bytes, not under 48 KB"
+((bytes < 64 * 1024)) || fail "the page's files take $bytes bytes, not under 64 KB"
 echo "the page's files: $bytes bytes, $gzipped gzipped"
 # The element's files are the npm package's, byte for byte; where
 # WebAssembly runs, a page that embeds it fetches all but the plain build.

@@ -8,8 +8,13 @@
 // was opened in, before the page is first shown; then the second before or
 // after, or now, on request. Every second has one picture, the one the
 // program prints in it, and the address names the second, so that a link
-// brings the same picture back. Where the library cannot draw (neither
-// WebAssembly nor its plain-JavaScript build can run), the page says so.
+// brings the same picture back; the title names it too, for tabs,
+// bookmarks and the history. A picture can be shared (the share sheet,
+// where the browser has one, else its address on the clipboard), saved as
+// a PNG drawn in the page from its text, and shown with larger letters.
+// Served over http(s), the page keeps its files for offline use. Where the
+// library cannot draw (neither WebAssembly nor its plain-JavaScript build
+// can run), the page says so.
 document.documentElement.classList.add("scripted");
 
 {
@@ -61,7 +66,8 @@ document.documentElement.classList.add("scripted");
     notice.hidden = !why;
     previous.disabled = second <= firstSecond;
     next.disabled = second >= lastSecond;
-    controls.hidden = false;
+    document.documentElement.classList.add("drawn");
+    document.title = utc(second) + " (second " + second + ") · julia-letters";
     shown = second;
     await painted();
     box.dataset.second = String(second);
@@ -81,24 +87,129 @@ document.documentElement.classList.add("scripted");
     element("cannot-draw").hidden = false;
   }
 
-  function copy() {
-    const text = box.textContent;
+  const say = (sentence) => {
+    notice.textContent = sentence;
+    notice.hidden = false;
+  };
+
+  // Puts text on the clipboard and says so; where the page may not, it
+  // selects the node that holds the text, and says how to copy it.
+  function copyOut(text, copied, node, what) {
     const refused = () => {
       const range = document.createRange();
-      range.selectNodeContents(box);
+      range.selectNodeContents(node);
       getSelection().removeAllRanges();
       getSelection().addRange(range);
-      return "The page may not write to the clipboard here: the picture is selected, copy it with Ctrl+C or ⌘C.";
+      return "The page may not write to the clipboard here: " + what + " is selected, copy it with Ctrl+C or ⌘C.";
     };
     let writing;
     try {
-      writing = navigator.clipboard.writeText(text).then(() => "The picture's 24 lines are on the clipboard.");
+      writing = navigator.clipboard.writeText(text).then(() => copied);
     } catch (missing) {
       writing = Promise.reject(missing);
     }
-    writing.catch(refused).then((said) => {
-      notice.textContent = said;
+    return writing.catch(refused);
+  }
+
+  const copy = () => copyOut(box.textContent, "The picture's 24 lines are on the clipboard.", box, "the picture")
+    .then(say);
+
+  // The address that names the picture shown.
+  const address = () => location.href.split("#")[0] + "#" + shown;
+  const fileName = () => "julia-letters-" + shown + ".png";
+
+  // The picture as an image: its 24 lines in the page's monospace font and
+  // colours, each letter in its cell, at twice its CSS size at least (more
+  // on a denser screen), with its name under it. Drawn in the page, from
+  // the text; it fetches nothing.
+  function drawing() {
+    const scale = Math.max(2, Math.ceil(devicePixelRatio || 1));
+    const size = 16 * scale;
+    const cell = size * 0.6;
+    const line = size * 1.15;
+    const margin = size;
+    const canvas = document.createElement("canvas");
+    canvas.width = Math.ceil(79 * cell + 2 * margin);
+    canvas.height = Math.ceil(24 * line + 2.5 * margin);
+    const context = canvas.getContext("2d");
+    context.fillStyle = getComputedStyle(document.documentElement).backgroundColor;
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = getComputedStyle(box).color;
+    context.textBaseline = "top";
+    context.font = size + "px " + getComputedStyle(box).fontFamily;
+    box.textContent.split("\n").slice(0, 24).forEach((row, y) => {
+      for (let x = 0; x < row.length; ++x) {
+        if (row[x] !== " ") context.fillText(row[x], margin + x * cell, margin + y * line, cell);
+      }
+    });
+    context.font = size * 0.75 + "px " + getComputedStyle(document.body).fontFamily;
+    context.fillText(pictureName(shown), margin, margin * 1.5 + 24 * line, 79 * cell);
+    return canvas;
+  }
+
+  // The PNG file of a drawing, made at once, so that a share sheet opens
+  // in the click that asked for it.
+  function pngFile(canvas) {
+    const bytes = atob(canvas.toDataURL("image/png").split(",")[1]);
+    const data = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) data[i] = bytes.charCodeAt(i);
+    return new File([data], fileName(), { type: "image/png" });
+  }
+
+  function save() {
+    const link = document.createElement("a");
+    link.download = fileName();
+    link.href = URL.createObjectURL(pngFile(drawing()));
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // The share sheet, with the address, the title and, where the browser
+  // takes files, the picture's PNG; elsewhere, or where the sheet is
+  // refused, the address on the clipboard.
+  function share() {
+    const url = address();
+    // The address stands in the sentence, where it can be selected.
+    const copied = () => {
+      const held = document.createElement("span");
+      held.textContent = url;
+      notice.replaceChildren(held);
       notice.hidden = false;
+      return copyOut(url, "The picture's address is on the clipboard:", held, "its address")
+        .then((said) => notice.prepend(said + " "));
+    };
+    if (!navigator.share) return copied();
+    const data = { title: document.title, text: pictureName(shown), url };
+    try {
+      const files = [pngFile(drawing())];
+      if (navigator.canShare?.({ ...data, files })) data.files = files;
+    } catch (noFile) {
+      // The address alone.
+    }
+    return navigator.share(data).catch((why) => why.name === "AbortError" ? undefined : copied());
+  }
+
+  // The larger view: letters the eye reads on a phone, the picture scrolled
+  // sideways; and back, fitted again.
+  function larger() {
+    const on = document.documentElement.classList.toggle("larger");
+    element("larger").setAttribute("aria-pressed", String(on));
+    if (on) box.style.fontSize = "";
+    else fit(box);
+  }
+
+  // Served over http(s), the page can be installed and keeps its files for
+  // offline use; from file://, where a browser may fetch neither its
+  // manifest nor a worker, it asks for neither.
+  function keepOffline() {
+    if (!/^https?:$/.test(location.protocol)) return;
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+    if (!navigator.serviceWorker) return;
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {
+      // Offline use is a bonus: the page works without it.
     });
   }
 
@@ -114,17 +225,22 @@ document.documentElement.classList.add("scripted");
     next.addEventListener("click", step(1));
     element("again").addEventListener("click", () => draw(() => ({ second: currentSecond() })));
     element("copy").addEventListener("click", copy);
+    element("share").addEventListener("click", share);
+    element("save").addEventListener("click", save);
+    element("larger").addEventListener("click", larger);
     addEventListener("hashchange", () => {
       if (location.hash !== "#" + shown) draw(addressed);
     });
     addEventListener("resize", () => fit(box));
+    keepOffline();
     // A horizontal swipe across the picture steps a second: to the left
     // the next, to the right the previous. A drag that is more vertical
     // than horizontal is the page's scrolling, left alone.
     let touched = null;
     box.addEventListener("touchstart", (event) => {
       const touch = event.touches.length === 1 ? event.touches[0] : null;
-      touched = touch && { x: touch.clientX, y: touch.clientY };
+      // In the larger view a horizontal drag scrolls the picture.
+      touched = touch && !document.documentElement.classList.contains("larger") && { x: touch.clientX, y: touch.clientY };
     }, { passive: true });
     box.addEventListener("touchend", (event) => {
       const touch = event.changedTouches[0];

@@ -13,7 +13,7 @@ windows_zip_files=(LICENSE.txt README.txt julia-letters.exe)
 # julia-letters-VERSION-web.zip: the page's own files, as the WebAssembly
 # build makes them in its web/, and beside them the folder element/, the
 # npm package's element as that build makes it in web/element/.
-web_page_files=(favicon.svg index.html julia-letters-plain.js julia-letters.js style.css)
+web_page_files=(favicon.svg icon-192.png icon-512.png index.html julia-letters-plain.js julia-letters.js manifest.webmanifest style.css sw.js)
 web_zip_files=(LICENSE README.md "${web_page_files[@]}")
 
 # release_files TARGETS_FILE: every file of the release but SHA256SUMS.

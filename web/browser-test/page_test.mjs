@@ -135,7 +135,7 @@ const setups = {
   }).observe(document, { subtree: true, childList: true, characterData: true });`,
 };
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-                 ".svg": "image/svg+xml" };
+                 ".svg": "image/svg+xml", ".png": "image/png", ".webmanifest": "application/manifest+json" };
 const server = createServer((request, response) => {
   const [, policy, setup, name] = /^\/([^/]+)\/([^/]+)\/([^/?#]*)/.exec(request.url) || [];
   const file = join(folder, name || "");

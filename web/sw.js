@@ -1,0 +1,35 @@
+// The page's service worker: it keeps the page's files of its version, so
+// that after one visit the page, and the address of any second, load
+// without a network. Online, every file comes from the network, and the
+// copy kept is renewed, so that a new release is never left stale; offline,
+// the copy serves. A new version's worker keeps its own files, then removes
+// every other version's. The build writes in the version and the files.
+const version = "julia-letters-@PROJECT_VERSION@";
+const files = [@julia_offline_files@];
+
+addEventListener("install", (event) => {
+  event.waitUntil(caches.open(version).then((cache) => cache.addAll(files)).then(() => skipWaiting()));
+});
+
+addEventListener("activate", (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name.startsWith("julia-letters-") && name !== version)
+      .map((name) => caches.delete(name))))
+    .then(() => clients.claim()));
+});
+
+// The copy kept of a request: the file itself, or for the page's folder, its index.html.
+const kept = (request) => caches.open(version).then((cache) => cache.match(request, { ignoreSearch: true })
+  .then((file) => file || (request.mode === "navigate" ? cache.match("index.html") : undefined)));
+
+addEventListener("fetch", (event) => {
+  const { request } = event;
+  if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
+  event.respondWith(fetch(request).then((response) => {
+    if (response.ok) {
+      const copy = response.clone();
+      event.waitUntil(caches.open(version).then((cache) => cache.put(request, copy)));
+    }
+    return response;
+  }, (offline) => kept(request).then((file) => file || Promise.reject(offline))));
+});
