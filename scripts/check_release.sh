@@ -10,9 +10,10 @@
 # npx, and installed into an empty folder and run on pinned seconds under
 # each JavaScript runtime the README names (check_runtimes.sh); the web page
 # unzipped and opened from its folder and over http in Chromium, Firefox and
-# WebKit; the npm package's element on other sites' pages and in React and
-# Preact, in the same three; the source archive built and tested with the
-# README's own commands. Every program run must print the picture of a second it ran in.
+# WebKit, its pictures shared, saved, enlarged and kept offline; the npm
+# package's element on other sites' pages and in React and Preact, in the
+# same three; the source archive built and tested with the README's own
+# commands. Every program run must print the picture of a second it ran in.
 # Needs root for dpkg and chroot. Each artefact's check is a part of its
 # own, which runs alone when named; the checksums and the reference pictures
 # come first whatever the parts.
@@ -327,6 +328,10 @@ echo "the element's files: $(ls "$page/element" | tr '\n' ' '); a usual load fet
 for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
     node "$browser_test/page_test.mjs" "${browser%%:*}" "${browser#*:}" "$page/index.html" \
         "$work/page-${browser%%:*}.png" "$reference" || fail "the web page in ${browser%%:*}"
+    # Its pictures kept and sent, installed and offline.
+    node "$browser_test/keep_page_test.mjs" "${browser%%:*}" "${browser#*:}" "$page/index.html" "$reference" \
+        >"$work/keep-page.log" 2>&1 || { cat "$work/keep-page.log"; fail "keep_page_test.mjs in ${browser%%:*}"; }
+    tail -n 1 "$work/keep-page.log"
 done
 
 }

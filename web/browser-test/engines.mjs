@@ -10,7 +10,8 @@
 //     key(name, modifiers) (modifiers: names such as "Shift" held down),
 //     size(width, height, zoom) (the page's width it got), back(),
 //     screenshot(selector, path),
-//     clipboard(), close(); tab.seen holds what the page printed in its
+//     clipboard(), colorScheme(light|dark), installabilityErrors(),
+//     close(); tab.seen holds what the page printed in its
 //     console, threw and failed to load, or is null where the driver cannot
 //     tell (WebKit)
 //   engine.can    what this engine's driver can do beyond that
@@ -78,7 +79,8 @@ export async function launch(kind, executablePath, { noWasm = false } = {}) {
   return {
     kind,
     can: { console: true, zoom: true, accessibility: kind === "chromium", forcedColors: kind === "chromium",
-           print: kind === "chromium", readClipboard: true, touch: kind === "chromium" },
+           print: kind === "chromium", readClipboard: true, touch: kind === "chromium",
+           colorScheme: kind === "chromium", layoutShifts: kind === "chromium", installability: kind === "chromium" },
     async tab() {
       const page = await browser.newPage();
       const seen = { console: [], thrown: [], failed: [], urls: [] };
@@ -123,6 +125,13 @@ export async function launch(kind, executablePath, { noWasm = false } = {}) {
             }
           }
           return run(() => navigator.clipboard.readText());
+        },
+        colorScheme: (scheme) => page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]),
+        async installabilityErrors() {
+          const cdp = await page.createCDPSession();
+          const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+          await cdp.detach();
+          return installabilityErrors;
         },
         close: () => page.close(),
       };
@@ -205,7 +214,7 @@ async function launchWebKit(executablePath, { noWasm }) {
   return {
     kind: "webkit",
     can: { console: false, zoom: false, accessibility: false, forcedColors: false, print: false,
-           readClipboard: false, touch: false },
+           readClipboard: false, touch: false, colorScheme: false, layoutShifts: false, installability: false },
     async tab() {
       const session = idle.pop() || await new Builder().usingServer(server).withCapabilities(capabilities).build();
       sessions.add(session);

@@ -6,9 +6,10 @@
 //
 // site = makeSite(PACKAGE, prefix)   PACKAGE: the package's folder, or its .tgz
 //   site.folder, site.installed (the package's folder in node_modules)
-// server = await serve(site.folder, policies, refused)
+// server = await serve(folder, policies, refused, changed)
 //   server.at(policy, path)  the address of path under policy
 //   server.fetched           the paths fetched, which a test may empty
+//   server.offline           while true, every connection is cut: no network
 //   server.close()
 // pictureOf(command, second)  the picture the command (PICTURES...) prints for the second's seed
 // commandLine(usage, files)    the test's arguments, ENGINE first and then
@@ -62,12 +63,19 @@ export function makeSite(packagePath, prefix) {
 }
 
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
-                ".json": "application/json", ".css": "text/css" };
+                ".json": "application/json", ".css": "text/css", ".svg": "image/svg+xml", ".png": "image/png",
+                ".webmanifest": "application/manifest+json" };
 
-// refused(policy, name): true where the server answers 404 for a file it has.
-export async function serve(folder, policies, refused = () => false) {
+// refused(policy, name): true where the server answers 404 for a file it
+// has; changed(name, bytes): the bytes it serves for a file.
+export async function serve(folder, policies, refused = () => false, changed = (name, bytes) => bytes) {
   const fetched = [];
+  const state = { offline: false };
   const server = createServer((request, response) => {
+    if (state.offline) {
+      request.socket.destroy();
+      return;
+    }
     const [, policy, name] = /^\/([^/]+)\/([^?#]*)/.exec(request.url) || [];
     const file = normalize(join(folder, name || ""));
     if (!(policy in policies) || !file.startsWith(folder + "/") || !existsSync(file) || !extname(file) ||
@@ -78,12 +86,17 @@ export async function serve(folder, policies, refused = () => false) {
     fetched.push(name);
     const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
     if (policies[policy]) headers["Content-Security-Policy"] = policies[policy];
-    response.writeHead(200, headers).end(readFileSync(file));
+    response.writeHead(200, headers).end(changed(name, readFileSync(file)));
   });
   await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
   return {
     at: (policy, path) => `http://127.0.0.1:${server.address().port}/${policy}/${path}`,
     fetched,
+    get offline() { return state.offline; },
+    set offline(cut) {
+      state.offline = cut;
+      if (cut) server.closeAllConnections();
+    },
     close: () => server.close(),
   };
 }
