@@ -240,7 +240,9 @@ try {
                pressed: document.getElementById("larger").getAttribute("aria-pressed"),
                sideways: document.documentElement.scrollWidth > document.documentElement.clientWidth };
     });
+    // Enlarged, then a step: each drawing fits its picture again, but not in the larger view.
     await tab.click("#larger");
+    await redrawn(tab, () => tab.click("#next"));
     const larger = await view();
     check(larger.font >= 12 && larger.glyph >= 12 && larger.pressed === "true",
           `${width} px wide, the larger view: letters of ${larger.font} CSS px, ${larger.glyph} px high`);
