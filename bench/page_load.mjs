@@ -54,7 +54,7 @@ if (baseline) {
   cpSync(join(from, "julia-letters-plain.js"), join(site, "baseline-plain.js"));
 }
 const policies = { wasm: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'", plain: "default-src 'self'; script-src 'self'" };
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml" };
+const { types } = await import(join(here, "../web/browser-test/site.mjs"));
 const server = createServer((request, response) => {
   const [, policy, name] = /^\/(\w+)\/([\w.-]+)$/.exec(request.url) || [];
   if (!(policy in policies) || !readdirSync(site).includes(name)) {

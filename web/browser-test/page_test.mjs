@@ -41,6 +41,7 @@ import { createServer } from "node:http";
 import { dirname, extname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { kinds, launch } from "./engines.mjs";
+import { types } from "./site.mjs";
 
 const [kind, executablePath, pagePath, screenshot, ...pictures] = process.argv.slice(2);
 if (!kinds.includes(kind) || !executablePath || !pagePath || !screenshot || !pictures.length) {
@@ -134,8 +135,6 @@ const setups = {
     });
   }).observe(document, { subtree: true, childList: true, characterData: true });`,
 };
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-                 ".svg": "image/svg+xml", ".png": "image/png", ".webmanifest": "application/manifest+json" };
 const server = createServer((request, response) => {
   const [, policy, setup, name] = /^\/([^/]+)\/([^/]+)\/([^/?#]*)/.exec(request.url) || [];
   const file = join(folder, name || "");

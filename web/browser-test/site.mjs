@@ -15,6 +15,7 @@
 // commandLine(usage, files)    the test's arguments, ENGINE first and then
 //   files that must exist, as many as files says, or exit 2 saying usage
 // checks()                     { check(ok, what), failed(): the number failed }
+// types                        the content type of each file ending the tests serve
 import { execFileSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
@@ -62,7 +63,8 @@ export function makeSite(packagePath, prefix) {
   return { folder, installed };
 }
 
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+// The content type of each kind of file the tests serve.
+export const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
                 ".json": "application/json", ".css": "text/css", ".svg": "image/svg+xml", ".png": "image/png",
                 ".webmanifest": "application/manifest+json" };
 
