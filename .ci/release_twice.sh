@@ -2,8 +2,10 @@
 # CI's release job: the release built from two clones of this commit in
 # different folders, the same byte for byte, then checked as its users get
 # it. The first build's amd64 package has run the suite; the second is built
-# without it (nocheck), and must give the same bytes all the same. The
-# releases stay in OUT, as OUT/release-first and OUT/release-second.
+# without it (nocheck), and must give the same bytes all the same. The check
+# of the Debian packages runs while another package manager holds dpkg's
+# lock for a minute. The releases stay in OUT, as OUT/release-first and
+# OUT/release-second.
 # Usage: .ci/release_twice.sh OUT
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: release_twice.sh OUT" >&2; exit 2; }
@@ -28,7 +30,25 @@ fi
 # (a short path: the browsers' sockets live below it).
 tmp=$(mktemp -d)
 status=0
-TMPDIR=$tmp scripts/check_release.sh "$out/release-first" || status=$?
+# The Debian part first, while another package manager holds dpkg's lock
+# for a minute: the check must wait for it, and pass.
+start=$SECONDS
+{ sleep 60 | dpkg --set-selections; } &
+holder=$!
+sleep 1
+TMPDIR=$tmp scripts/check_release.sh "$out/release-first" debian || status=$?
+wait "$holder" || { echo "the holder of dpkg's lock failed"; exit 1; }
+if ((status == 0 && SECONDS - start < 60)); then
+    echo "the release check installed the package in $((SECONDS - start)) s, while dpkg's lock was held for 60"
+    exit 1
+fi
+# shellcheck source=../scripts/artefacts/contents.sh
+source scripts/artefacts/contents.sh
+others=()
+for part in "${release_parts[@]}"; do
+    [ "$part" = debian ] || others+=("$part")
+done
+((status == 0)) && TMPDIR=$tmp scripts/check_release.sh "$out/release-first" "${others[@]}" || status=$?
 left=$(ls -A "$tmp")
 rm -rf "$tmp"
 ((status == 0)) || exit "$status"

@@ -19,7 +19,10 @@
 # come first whatever the parts.
 # Usage: scripts/check_release.sh OUT [linux|debian|windows|npm|web|source...]
 set -euo pipefail
-all_parts=(linux debian windows npm web source)
+source_tree=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=artefacts/contents.sh
+source "$source_tree/scripts/artefacts/contents.sh"
+all_parts=("${release_parts[@]}")
 usage() {
     local IFS='|'
     echo "usage: $0 OUT [${all_parts[*]}...]" >&2
@@ -32,7 +35,6 @@ for part in "${parts[@]}"; do
     [[ " ${all_parts[*]} " == *" $part "* ]] || { echo "check_release.sh: no part \"$part\"" >&2; usage; }
 done
 out=$(cd "$1" && pwd)
-source_tree=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -43,8 +45,6 @@ fail() {
 mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
 # shellcheck source=need.sh
 source "$source_tree/scripts/need.sh"
-# shellcheck source=artefacts/contents.sh
-source "$source_tree/scripts/artefacts/contents.sh"
 need lintian lintian
 need man man-db
 need unzip unzip
@@ -56,6 +56,7 @@ need qemu-i386 qemu-user
 need qemu-aarch64-static qemu-user-static
 need npm npm
 need faketime faketime
+need apt-get apt
 need chromium chromium
 need firefox-esr firefox-esr
 need WebKitWebDriver webkit2gtk-driver
@@ -208,7 +209,14 @@ done
 echo "== the amd64 package installed, run and removed"
 deb=$out/julia-letters_${version}_amd64.deb
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "package is not in section games"
-dpkg -i "$deb"
+# Through apt, which waits for dpkg's lock where another package manager
+# holds it (an upgrade that runs by itself, another job), as dpkg alone
+# does not: it fails at once.
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600 "$@" >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log"; fail "apt-get $*"; }
+}
+apt_get install -y --no-install-recommends "$deb"
 before=$(date +%s)
 status=0
 /usr/games/julia-letters </dev/null >"$work/out" 2>"$work/err" || status=$?
@@ -221,7 +229,7 @@ expect_picture "the installed program under faketime" "$status" "$faked" "$faked
 [ -f /usr/share/doc/julia-letters/README.Debian ] || fail "the package has no README.Debian"
 man -w 6 julia-letters | grep -q '/usr/share/man/man6/julia-letters.6.gz$' || fail "man -w 6 julia-letters finds no page"
 dpkg -L julia-letters >"$work/files"
-dpkg -r julia-letters
+apt_get remove -y julia-letters
 while read -r path; do
     # Folders such as /usr/games belong to other packages too.
     if [ -e "$path" ] && [ ! -d "$path" ]; then fail "$path is left after dpkg -r"; fi

@@ -5,6 +5,9 @@
 # the npm package's files are those its package.json lists.
 # Sourced; its functions read $version and $name (julia-letters-$version).
 
+# The kinds of artefact, each a part of the release's check.
+release_parts=(linux debian windows npm web source)
+
 # The files of each artefact's one top folder.
 # julia-letters-VERSION-linux-CPU.tar.gz: the program linked statically.
 linux_archive_files=(LICENSE README.md julia-letters julia-letters.6)
