@@ -189,8 +189,9 @@ const shown = (tab) => tab.run(() => {
            notice: notice.checkVisibility() ? notice.textContent : "",
            plain: typeof juliaLettersPlain === "function" };
 });
-const visible = (tab, selector) => tab.run((selector) => document.querySelector(selector).checkVisibility(),
-                                           selector);
+// Visible as a reader sees it: laid out, and not hidden by its visibility either.
+const visible = (tab, selector) => tab.run((selector) =>
+  document.querySelector(selector).checkVisibility({ visibilityProperty: true }), selector);
 // The picture, label and address of SECOND, and where WANTED the plain build.
 const names = (picture, second) => picture.second === second && picture.text === pictureOf(second) &&
   picture.when.includes(`(second ${second})`) && picture.when.includes(utc(second)) &&
@@ -307,7 +308,7 @@ try {
                                       ["its program missing", served("broken", "wasm-missing"), "#cannot-draw"]]) {
     const tab = await engine.tab();
     await tab.goto(url);
-    await tab.until((selector) => document.querySelector(selector).checkVisibility(), message);
+    await tab.until((selector) => document.querySelector(selector).checkVisibility({ visibilityProperty: true }), message);
     check(await visible(tab, message) && !(await visible(tab, "#again")),
           `with ${what}, the page says why it shows no picture, and shows no buttons`);
     await tab.close();
