@@ -50,7 +50,7 @@ chroot "$root" sh -c 'echo "Debian $(cat /etc/debian_version): $(g++ --version |
 
 # This commit, and a copy of the browser tests' driver as this checkout has it.
 git clone -q --upload-pack="git -c safe.directory='*' upload-pack" . "$root/src"
-[ ! -d web/browser-test/node_modules ] || cp -a web/browser-test/node_modules/. "$root/src/web/browser-test/node_modules/"
+[ ! -d tests/browser/node_modules ] || cp -a tests/browser/node_modules/. "$root/src/tests/browser/node_modules/"
 chroot "$root" bash -c '
     set -euo pipefail
     cd /src

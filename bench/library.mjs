@@ -45,7 +45,7 @@ const { picturePort } = await import(pathToFileURL(join(here, "js_port.mjs")).hr
 report(`Node.js ${process.version}`, await measure(picture, picturePort));
 
 if (chromium) {
-  const { launch } = await import(pathToFileURL(join(here, "../web/browser-test/engines.mjs")).href);
+  const { launch } = await import(pathToFileURL(join(here, "../tests/browser/engines.mjs")).href);
   const files = { "/": resolve(packageFolder), "/bench/": here };
   const server = createServer((request, response) => {
     const [prefix, folder] = Object.entries(files).find(([prefix]) => request.url.startsWith(prefix) && prefix !== "/") ||

@@ -10,8 +10,8 @@
 import { existsSync } from "node:fs";
 import { resolve } from "node:path";
 import { createRequire } from "node:module";
-import { serve } from "../web/browser-test/site.mjs";
-import { onPath } from "../web/browser-test/engines.mjs";
+import { serve } from "../tests/browser/site.mjs";
+import { onPath } from "../tests/browser/engines.mjs";
 
 const [folder, runs = "3"] = process.argv.slice(2);
 if (!folder || !existsSync(resolve(folder, "index.html")) || !/^[1-9]\d*$/.test(runs)) {

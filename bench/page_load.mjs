@@ -30,10 +30,10 @@ import { execFileSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 
 const here = dirname(fileURLToPath(import.meta.url));
-// puppeteer-core is the browser tests' (npm ci --prefix web/browser-test),
+// puppeteer-core is the browser tests' (npm ci --prefix tests/browser),
 // and so are their engines, WebKit's among them.
-const puppeteer = createRequire(join(here, "../web/browser-test/package.json"))("puppeteer-core");
-const engines = await import(join(here, "../web/browser-test/engines.mjs"));
+const puppeteer = createRequire(join(here, "../tests/browser/package.json"))("puppeteer-core");
+const engines = await import(join(here, "../tests/browser/engines.mjs"));
 const page = resolve(process.argv[2] ?? "build-wasm/web/index.html");
 const loads = Number(process.argv[3] ?? 30);
 const baseline = process.argv[4] && resolve(process.argv[4]);
@@ -54,7 +54,7 @@ if (baseline) {
   cpSync(join(from, "julia-letters-plain.js"), join(site, "baseline-plain.js"));
 }
 const policies = { wasm: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'", plain: "default-src 'self'; script-src 'self'" };
-const { types } = await import(join(here, "../web/browser-test/site.mjs"));
+const { types } = await import(join(here, "../tests/browser/site.mjs"));
 const server = createServer((request, response) => {
   const [, policy, name] = /^\/(\w+)\/([\w.-]+)$/.exec(request.url) || [];
   if (!(policy in policies) || !readdirSync(site).includes(name)) {

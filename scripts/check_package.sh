@@ -10,14 +10,14 @@
 # example for each type-checks, and so do second={1797903812} and
 # second="1797903812", while second={{}} is refused (and React's onLoad,
 # which React never calls on a custom element). The tools, React's types and
-# Preact come from web/browser-test's lock file.
+# Preact come from tests/browser's lock file.
 # Usage: scripts/check_package.sh PACKAGE.tgz
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_package.sh PACKAGE.tgz" >&2; exit 2; }
 package=$(realpath -e "$1" 2>/dev/null) || { echo "no package $1" >&2; exit 2; }
-tools=$(cd "$(dirname "$0")/.." && pwd)/web/browser-test/node_modules/.bin
+tools=$(cd "$(dirname "$0")/.." && pwd)/tests/browser/node_modules/.bin
 if [ ! -x "$tools/tsc" ]; then
-    echo "check_package.sh needs the tools of web/browser-test: npm ci --prefix web/browser-test" >&2
+    echo "check_package.sh needs the tools of tests/browser: npm ci --prefix tests/browser" >&2
     exit 1
 fi
 work=$(mktemp -d)

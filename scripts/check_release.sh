@@ -65,9 +65,9 @@ need Xvfb xvfb
 # architecture: dpkg --add-architecture i386 && apt-get update first.
 need_package wine32:i386
 stop_if_missing check_release.sh
-browser_test=$source_tree/web/browser-test
+browser_test=$source_tree/tests/browser
 [ -d "$browser_test/node_modules/puppeteer-core" ] && [ -d "$browser_test/node_modules/selenium-webdriver" ] ||
-    fail "check_release.sh needs the browser tests' driver: npm ci --prefix web/browser-test"
+    fail "check_release.sh needs the browser tests' driver: npm ci --prefix tests/browser"
 minibrowser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser 2>/dev/null | head -n 1)
 [ -n "$minibrowser" ] || fail "check_release.sh needs WebKit's MiniBrowser: the Debian package libwebkit2gtk-4.1-0"
 

@@ -68,12 +68,12 @@ expect "no README" "$runtimes" "$plain" "$work/nowhere.md" "$plain"
 package=$here/../../scripts/check_package.sh
 expect "usage:" "$package"
 expect "no package" "$package" "$work/nowhere.tgz"
-if [ -x "$here/../../web/browser-test/node_modules/.bin/tsc" ]; then
+if [ -x "$here/../browser/node_modules/.bin/tsc" ]; then
     # A package file with no package in it.
     tar -czf "$work/empty.tgz" -T /dev/null
     expect "FAIL: publint" "$package" "$work/empty.tgz"
 else
-    echo "check_package.sh on a broken package left out: web/browser-test's tools are not installed"
+    echo "check_package.sh on a broken package left out: tests/browser's tools are not installed"
 fi
 
 # The library's tests, in Node.js: nothing, an unknown mode, no package.
@@ -92,7 +92,7 @@ fi
 
 # The browser tests of the package on other sites' pages: nothing, an
 # unknown engine, a missing browser or package.
-browser_tests=$here/../../web/browser-test
+browser_tests=$here/../browser
 if command -v node >/dev/null && [ -d "$browser_tests/node_modules/puppeteer-core" ]; then
     runner=node
     for script in library_page_test.mjs element_page_test.mjs frameworks_page_test.mjs; do
@@ -103,7 +103,7 @@ if command -v node >/dev/null && [ -d "$browser_tests/node_modules/puppeteer-cor
     done
     runner=bash
 else
-    echo "the browser tests' refusals left out: web/browser-test's tools are not installed"
+    echo "the browser tests' refusals left out: tests/browser's tools are not installed"
 fi
 
 if [ $# -ge 4 ]; then

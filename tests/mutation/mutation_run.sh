@@ -86,7 +86,7 @@ tree() {
     mkdir -p "$copy"
     git -C "$source_tree" ls-files -z --cached --others --exclude-standard | tar -C "$source_tree" --null -T - -cf - | tar -C "$copy" -xf -
     # The browser tests' driver, which git ignores, as the tree has it.
-    local driver=web/browser-test/node_modules
+    local driver=tests/browser/node_modules
     [ ! -d "$source_tree/$driver" ] || ln -s "$source_tree/$driver" "$copy/$driver"
     echo "$copy"
 }
