@@ -53,15 +53,15 @@ fi
 has_avx2=no
 grep -qw avx2 /proc/cpuinfo 2>/dev/null && has_avx2=yes
 
-# The table, one record a line: kind, name, why, file, from, to, needs, target, refused (tab-separated).
+# The table, one record a line: kind, name, why, file, from, to, needs, target, refused, catcher (tab-separated).
 records=$work/records
 awk -v OFS='\t' '
-    function flush() { if (kind != "") print kind, name, why, file, from, to, needs, target, refused; kind = "" }
+    function flush() { if (kind != "") print kind, name, why, file, from, to, needs, target, refused, catcher; kind = "" }
     /^#/ { next }
     /^$/ { flush(); next }
     {
         key = $0; sub(/:.*/, "", key); value = $0; sub(/^[^:]*: ?/, "", value)
-        if (key == "fault" || key == "equivalent") { flush(); kind = key; name = value; why = "-"; needs = "-"; target = "-"; refused = "-" }
+        if (key == "fault" || key == "equivalent") { flush(); kind = key; name = value; why = "-"; needs = "-"; target = "-"; refused = "-"; catcher = "-" }
         else if (key == "why") why = value
         else if (key == "file") file = value
         else if (key == "from") from = value
@@ -69,6 +69,7 @@ awk -v OFS='\t' '
         else if (key == "needs") needs = value
         else if (key == "target") target = value
         else if (key == "refused") refused = value
+        else if (key == "catcher") catcher = value
         else { print "unknown key " key > "/dev/stderr"; exit 1 }
     }
     END { flush() }' "$table" >"$records"
@@ -176,11 +177,14 @@ until_first_failure() {
     return "$status"
 }
 
-# build_and_test TREE BUILD TOOLCHAIN|- [--until-first-failure]: 0 when it
-# builds and the suite passes, 1 when a test fails, 2 when it does not
-# build; the log is BUILD.log. A fault needs only one failing test.
+# build_and_test TREE BUILD TOOLCHAIN|- [--until-first-failure [CATCHER]]:
+# 0 when it builds and the suite passes, 1 when a test fails, 2 when it does
+# not build, 3 when CATCHER (the tests named, apart by spaces) passed and
+# another test failed; the log is BUILD.log. A fault needs only one failing
+# test: its named catcher runs first and alone, and where it fails, nothing
+# more runs.
 build_and_test() {
-    local copy=$1 build=$2 toolchain=${3#-} stop=${4:-} status=0
+    local copy=$1 build=$2 toolchain=${3#-} stop=${4:-} catcher=${5:--} status=0
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
     # The scripts' own tests have nothing to do with the program's source.
@@ -193,14 +197,20 @@ build_and_test() {
         # planted beside one of their kind, and a browser test alone leaves
         # the other core to the other worker. Then, where none failed, the
         # rest of the suite.
-        local catchers first=()
-        catchers=$(names_regex "$build.caught")
+        local catchers first=() missed=1
+        if [ "$catcher" != - ]; then
+            tr ' ' '\n' <<<"$catcher" >"$build.named"
+            catchers=$(names_regex "$build.named")
+            missed=3
+        else
+            catchers=$(names_regex "$build.caught")
+        fi
         [ -z "$catchers" ] || first=(--tests-regex "$catchers")
         order_tests "$build"
         local -x JULIA_PAGE_TEST_FAIL_FAST=1
         until_first_failure "$build.ctest" "${suite[@]}" "${first[@]}" || status=1
         if ((status == 0)) && [ -n "$catchers" ]; then
-            until_first_failure "$build.rest" "${suite[@]}" --exclude-regex "$catchers" || status=1
+            until_first_failure "$build.rest" "${suite[@]}" --exclude-regex "$catchers" || status=$missed
             cat "$build.rest" >>"$build.ctest"
             rm "$build.rest"
         fi
@@ -227,11 +237,12 @@ verdict() {
     mv "$work/verdicts/$1.partial" "$work/verdicts/$1"
 }
 
-# try LINE KIND FILE FROM TO NEEDS TARGET REFUSED COPY INDEX: plants one
-# record in COPY, builds and tests it, puts the file back, and gives its
-# verdict. REFUSED: the build's own guard must refuse the fault, saying so.
+# try LINE KIND FILE FROM TO NEEDS TARGET REFUSED CATCHER COPY INDEX:
+# plants one record in COPY, builds and tests it, puts the file back, and
+# gives its verdict. REFUSED: the build's own guard must refuse the fault,
+# saying so; CATCHER: the tests that must catch it.
 try() {
-    local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 refused=$8 copy=$9 index=${10}
+    local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 refused=$8 catcher=$9 copy=${10} index=${11}
     local build status caught start=$SECONDS
     case $needs in
         - | fma | avx2) ;;
@@ -265,7 +276,7 @@ try() {
     fi
     status=0
     if [ "$kind" = fault ]; then
-        build_and_test "$copy" "$build" "$target" --until-first-failure || status=$?
+        build_and_test "$copy" "$build" "$target" --until-first-failure "$catcher" || status=$?
     else
         build_and_test "$copy" "$build" "$target" || status=$?
     fi
@@ -291,19 +302,21 @@ try() {
            else
                verdict "$line" broken "the suite failed, but no test in it did"
            fi ;;
+        # The table names the test that catches the fault: it must.
+        3) verdict "$line" missed "its catcher $catcher passed; ${caught% } caught it" ;;
         *) verdict "$line" build "$(grep -m 1 'error' "$work/log-$line" || echo 'no error in its log')" ;;
     esac
 }
 
 # worker INDEX: the records INDEX, INDEX + workers, ... ; one verdict each.
 worker() {
-    local index=$1 copy line kind name why file from to needs target refused
+    local index=$1 copy line kind name why file from to needs target refused catcher
     copy=$(tree "$index")
     line=0
-    while IFS=$'\t' read -r kind name why file from to needs target refused; do
+    while IFS=$'\t' read -r kind name why file from to needs target refused catcher; do
         line=$((line + 1))
         [ "$(sed -n "${line}p" "$work/workers")" = "$index" ] || continue
-        try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$copy" "$index"
+        try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$catcher" "$copy" "$index"
     done <"$records"
 }
 

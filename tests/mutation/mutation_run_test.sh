@@ -6,7 +6,8 @@
 # everything, on an empty table, a missing table and an unknown option. At
 # a fault's first failing test, the tests beside it stop, and what they
 # left in the temporary folder goes; the test that caught the last fault
-# runs first, on its own, then, where it passes, the rest.
+# runs first, on its own, then, where it passes, the rest; a fault's named
+# catcher runs first and alone, and must catch it.
 # Usage: mutation_run_test.sh MUTATION_RUN
 set -uo pipefail
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: mutation_run_test.sh MUTATION_RUN" >&2; exit 2; }
@@ -111,6 +112,15 @@ expect 0 "every fault was caught: 2 faults, 2 caught" --tree "$alone" \
     fail "the test beside the last fault's catcher ran $(wc -l <"$work/beside-runs") times, not 2"
 # Where the last fault's catcher passes, the rest of the suite runs.
 expect 0 "caught    the other value wrong" --tree "$split" --table "$(table split "$value" "$other")" 1 2
+# A fault's named catcher runs first and alone: where it catches the fault,
+# nothing more runs; where it passes and another test catches the fault,
+# the table is wrong, and the run fails.
+rm -f "$work/beside-runs"
+expect 0 "every fault was caught: 1 faults, 1 caught" --tree "$alone" --table "$(table named "$value|catcher: check")" 1 2
+[ "$(wc -l <"$work/beside-runs")" -eq 1 ] ||
+    fail "beside a fault's named catcher, another test ran $(($(wc -l <"$work/beside-runs") - 1)) times"
+expect "not 0" "BROKEN    the value wrong: missed its catcher beside passed; check caught it" \
+    --tree "$split" --table "$(table wrong "$value|catcher: beside")" 1 2
 expect "not 0" "BROKEN    the runner killed: broken the suite failed, but no test in it did" \
     --tree "$checking" --table "$(table stopped "$stopped")"
 expect "not 0" "SURVIVED  the value wrong" --tree "$passing" --table "$(table survives "$value" "$other")"
