@@ -1,4 +1,5 @@
 #include "picture.h"
+#include "random_view.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(RenderView, WritesRowsLinesOfColsGlyphs)
 {
     const struct {
         int rows, cols;
-    } sizes[] = {{24, 79}, {2, 2}, {3, 1}, {1, 5}, {1, 1}, {5, 0}, {4, -3}, {0, 10}, {-2, 10}};
+    } sizes[] = {{picture_rows, picture_cols}, {2, 2}, {3, 1}, {1, 5}, {1, 1}, {5, 0}, {4, -3}, {0, 10}, {-2, 10}};
     for (const auto& size : sizes) {
         const std::string text = render(size.rows, size.cols, -1.5, 1.5, -1.0, 1.0, -0.4, 0.6);
         const std::vector<std::string> lines = lines_of(text);
@@ -86,11 +87,11 @@ TEST(RenderView, WritesRowsLinesOfColsGlyphs)
 TEST(RenderView, PutsTheTopEdgeFirstAndTheLeftEdgeAtTheStartOfEachLine)
 {
     // c = 0: the unit disc stays, points past radius 2 leave at once.
-    const std::vector<std::string> rows_top_out = lines_of(render(24, 79, -0.5, 0.5, -0.5, 3.0, 0, 0));
-    EXPECT_EQ(rows_top_out.front(), std::string(79, 'A'));
-    EXPECT_EQ(rows_top_out.back(), std::string(79, ' '));
+    const std::vector<std::string> rows_top_out = lines_of(render(picture_rows, picture_cols, -0.5, 0.5, -0.5, 3.0, 0, 0));
+    EXPECT_EQ(rows_top_out.front(), std::string(picture_cols, 'A'));
+    EXPECT_EQ(rows_top_out.back(), std::string(picture_cols, ' '));
 
-    const std::vector<std::string> cols_right_out = lines_of(render(24, 79, -0.5, 3.0, -0.5, 0.5, 0, 0));
+    const std::vector<std::string> cols_right_out = lines_of(render(picture_rows, picture_cols, -0.5, 3.0, -0.5, 0.5, 0, 0));
     for (const std::string& line : cols_right_out) {
         EXPECT_EQ(line.front(), ' ');
         EXPECT_EQ(line.back(), 'A');
@@ -99,7 +100,7 @@ TEST(RenderView, PutsTheTopEdgeFirstAndTheLeftEdgeAtTheStartOfEachLine)
 
 TEST(RenderView, ShowsTheUnitDiscAsSpacesWithLettersTowardsTheCorners)
 {
-    const std::vector<std::string> lines = lines_of(render(24, 79, -1.5, 1.5, -1.0, 1.0, 0, 0));
+    const std::vector<std::string> lines = lines_of(render(picture_rows, picture_cols, -1.5, 1.5, -1.0, 1.0, 0, 0));
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[11].substr(30, 19), std::string(19, ' '));
     EXPECT_EQ(lines[12].substr(30, 19), std::string(19, ' '));
@@ -112,7 +113,7 @@ TEST(RenderView, ShowsTheUnitDiscAsSpacesWithLettersTowardsTheCorners)
 TEST(RenderView, SamplesBothEdgesOfEachAxis)
 {
     const double x0 = -0.9, x1 = 0.35, y0 = -0.2, y1 = 0.74, cr = -0.8, ci = 0.156;
-    const std::vector<std::string> lines = lines_of(render(24, 79, x0, x1, y0, y1, cr, ci));
+    const std::vector<std::string> lines = lines_of(render(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci));
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines.front().front(), escape_glyph(escape_count(x0, y1, cr, ci)));
     const double last_x = (78.0 * (x1 - x0)) / 78.0 + x0;
@@ -126,7 +127,7 @@ TEST(RenderView, DrawsTheGlyphOfEachGridPointWhateverTheRowsLength)
     // leaves another remainder, and each must give the point-by-point picture.
     say_lane_path();
     const double x0 = -0.9, x1 = 0.35, y0 = -0.2, y1 = 0.74, cr = -0.8, ci = 0.156;
-    for (const int cols : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 78, 79, 80}) {
+    for (const int cols : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, picture_cols - 1, picture_cols, picture_cols + 1}) {
         std::string expected;
         for (int row = 0; row < 6; ++row) {
             const double y = ((y0 - y1) * row) / 5 + y1;
@@ -157,7 +158,7 @@ TEST(RenderView, PlacesEachGridPointToTheLastBit)
         {0.0, 1.5, 1.9492038857166858, 2.1828660114199323, 18, 0},   // y = 2 in row 18
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> lines = lines_of(render(24, 79, c.x0, c.x1, c.y0, c.y1, 0, 0));
+        const std::vector<std::string> lines = lines_of(render(picture_rows, picture_cols, c.x0, c.x1, c.y0, c.y1, 0, 0));
         ASSERT_EQ(lines.size(), 24u);
         EXPECT_EQ(lines[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)], 'B')
             << "row " << c.row << ", column " << c.col << " of x " << c.x0 << ".." << c.x1 << ", y " << c.y0 << ".."
@@ -187,11 +188,11 @@ TEST(RenderView, CountsThePointsOnTheBoundInEveryLane)
     };
     const double spacing = 1.0 / 64;
     for (const auto& point : points) {
-        for (int col = 0; col < 79; ++col) {
-            const int row = col % 24;
+        for (int col = 0; col < picture_cols; ++col) {
+            const int row = col % picture_rows;
             const double x0 = point.x - col * spacing, x1 = point.x + (78 - col) * spacing;
             const double y0 = point.y - (23 - row) * spacing, y1 = point.y + row * spacing;
-            const std::vector<std::string> lines = lines_of(render(24, 79, x0, x1, y0, y1, 0, 0));
+            const std::vector<std::string> lines = lines_of(render(picture_rows, picture_cols, x0, x1, y0, y1, 0, 0));
             ASSERT_EQ(lines.size(), 24u);
             EXPECT_EQ(lines[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)], point.glyph)
                 << "(" << point.x << ", " << point.y << ") in row " << row << ", column " << col;
@@ -211,7 +212,7 @@ TEST(RenderView, WritesOnStandardOutputWhatDrawViewHandsOut)
     // Odd sizes too: the columns left over after the fours and the pairs.
     const struct {
         int rows, cols;
-    } sizes[] = {{24, 79}, {5, 1}, {3, 2}, {2, 5}, {4, 7}, {0, 9}, {3, 0}};
+    } sizes[] = {{picture_rows, picture_cols}, {5, 1}, {3, 2}, {2, 5}, {4, 7}, {0, 9}, {3, 0}};
     for (const auto& size : sizes) {
         const std::string printed =
             capture_stdout([=] { render_view(size.rows, size.cols, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6); });
@@ -230,13 +231,13 @@ bool take_some(char, void* left)
 TEST(DrawView, StopsAtTheFirstCharacterItsTakerRefuses)
 {
     // Refused in a four, in a pair, alone and at a line feed.
-    for (const int taken : {0, 1, 2, 3, 5, 76, 77, 78, 79, 80, 1919}) {
+    for (const int taken : {0, 1, 2, 3, 5, picture_cols - 3, picture_cols - 2, picture_cols - 1, picture_cols, picture_cols + 1, picture_rows * (picture_cols + 1) - 1}) {
         int left = taken;
-        EXPECT_FALSE(draw_view(24, 79, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6, take_some, &left)) << taken;
+        EXPECT_FALSE(draw_view(picture_rows, picture_cols, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6, take_some, &left)) << taken;
         EXPECT_EQ(left, -1) << "after " << taken << " characters it was asked for more than one more";
     }
-    int left = 24 * 80;
-    EXPECT_TRUE(draw_view(24, 79, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6, take_some, &left));
+    int left = picture_rows * (picture_cols + 1);
+    EXPECT_TRUE(draw_view(picture_rows, picture_cols, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6, take_some, &left));
     EXPECT_EQ(left, 0);
 }
 
@@ -246,7 +247,7 @@ TEST(CaptureStdout, TakesMoreThanAPipeHoldsAndEachCaptureWhole)
     // written; the next capture holds only its own output.
     std::string lines;
     for (int line = 0; line < 5000; ++line) {
-        lines += std::string(79, static_cast<char>('A' + line % 26)) + "\n";
+        lines += std::string(picture_cols, static_cast<char>('A' + line % 26)) + "\n";
     }
     const std::string captured = capture_stdout([&lines] { std::fputs(lines.c_str(), stdout); });
     EXPECT_EQ(captured.size(), lines.size());

@@ -145,7 +145,7 @@ TEST(RenderRandomView, PrintsTheFourthAttemptOfSeedZero)
     const double x0 = -0.028229621265297378, y0 = -0.4540238654744102;
     const double x1 = 1.204712057863094, y1 = 0.3679372539445174;
     const double cr = -0.8170720542008728, ci = -0.10397656178472248;
-    const std::string expected = capture_stdout([=] { render_view(24, 79, x0, x1, y0, y1, cr, ci); });
+    const std::string expected = capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
 
     lcg_seed(0);
     const std::string picture = capture_stdout(render_random_view);
@@ -207,7 +207,7 @@ TEST(RenderRandomView, PrintsTheSamePictureForEachSeedWhateverTheBuild)
         lcg_seed(c.seed);
         double x0, x1, y0, y1, cr, ci;
         draw_interesting_scene(x0, x1, y0, y1, cr, ci);
-        const std::string scene = capture_stdout([=] { render_view(24, 79, x0, x1, y0, y1, cr, ci); });
+        const std::string scene = capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
         EXPECT_EQ(fnv1a(scene), c.digest) << "seed " << c.seed;
         EXPECT_EQ(lcg_rand(), lcg_output(lcg_next_state(searched))) << "seed " << c.seed;
     }
