@@ -128,22 +128,25 @@ document.documentElement.classList.add("scripted");
     const cell = size * 0.6;
     const line = size * 1.15;
     const margin = size;
+    // The picture's shape is its text's: its lines, each as long as the first.
+    const rows = box.textContent.split("\n").slice(0, -1);
+    const width = rows[0].length * cell;
     const canvas = document.createElement("canvas");
-    canvas.width = Math.ceil(79 * cell + 2 * margin);
-    canvas.height = Math.ceil(24 * line + 2.5 * margin);
+    canvas.width = Math.ceil(width + 2 * margin);
+    canvas.height = Math.ceil(rows.length * line + 2.5 * margin);
     const context = canvas.getContext("2d");
     context.fillStyle = getComputedStyle(document.documentElement).backgroundColor;
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.fillStyle = getComputedStyle(box).color;
     context.textBaseline = "top";
     context.font = size + "px " + getComputedStyle(box).fontFamily;
-    box.textContent.split("\n").slice(0, 24).forEach((row, y) => {
+    rows.forEach((row, y) => {
       for (let x = 0; x < row.length; ++x) {
         if (row[x] !== " ") context.fillText(row[x], margin + x * cell, margin + y * line, cell);
       }
     });
     context.font = size * 0.75 + "px " + getComputedStyle(document.body).fontFamily;
-    context.fillText(pictureName(shown), margin, margin * 1.5 + 24 * line, 79 * cell);
+    context.fillText(pictureName(shown), margin, margin * 1.5 + rows.length * line, width);
     return canvas;
   }
 
