@@ -41,11 +41,10 @@ mount --make-rslave "$root/dev"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # A root that lives for one run needs no sync after each file it unpacks.
 echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
-packages=(cmake make g++ libgtest-dev faketime groff-base valgrind strace git ca-certificates tmux binutils
-    g++-aarch64-linux-gnu googletest qemu-user emscripten node-acorn nodejs chromium firefox-esr
-    libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)
+# shellcheck source=packages.sh
+source .ci/packages.sh
 chroot "$root" bash -c 'apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@" >/tmp/install.log 2>&1 ||
-    { tail -n 20 /tmp/install.log; exit 1; }' - "${packages[@]}"
+    { tail -n 20 /tmp/install.log; exit 1; }' - "${debian13_packages[@]}"
 chroot "$root" sh -c 'echo "Debian $(cat /etc/debian_version): $(g++ --version | head -n 1), $(cmake --version | head -n 1), emscripten $(dpkg-query -W -f="\${Version}" emscripten), qemu-user $(dpkg-query -W -f="\${Version}" qemu-user)"'
 
 # This commit, and a copy of the browser tests' driver as this checkout has it.

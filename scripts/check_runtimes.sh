@@ -47,8 +47,12 @@ command=$work/folder/node_modules/.bin/julia-letters
 
 # The runtimes, each a command line that runs a script: NAME|COMMAND...
 runtimes=()
-for version in 18 20 22 26; do
-    node=$modules/node$version/bin/node
+# Each Node.js line that runtimes/package.json names (node18, node20, ...).
+mapfile -t nodes < <(node -e 'for (const name of Object.keys(require(process.argv[1]).dependencies))
+    if (/^node\d+$/.test(name)) console.log(name);' "$here/runtimes/package.json")
+((${#nodes[@]})) || { echo "runtimes/package.json names no Node.js"; exit 1; }
+for line in "${nodes[@]}"; do
+    node=$modules/$line/bin/node
     runtimes+=("Node.js $("$node" --version)|$node" "Node.js $("$node" --version) --jitless|$node --jitless")
 done
 bun=$modules/@oven/bun-linux-x64/bin/bun
