@@ -176,21 +176,15 @@ for target in "${linux_targets[@]}"; do
     jobs+=("static_archive $cpu $triplet")
     [ "$arch" = - ] || jobs+=("debian_package $arch")
 done
-failed=0
-running=0
-for job in "${jobs[@]}"; do
-    if ((running == 4)); then
-        wait -n || failed=1
-        running=$((running - 1))
-    fi
-    $job &
-    running=$((running + 1))
-done
-while ((running > 0)); do
-    wait -n || failed=1
-    running=$((running - 1))
-done
-((failed == 0)) || { echo "a release build failed" >&2; exit 1; }
+# release_job JOB: the function and its arguments, JOB's words.
+release_job() {
+    local words
+    read -ra words <<<"$1"
+    "${words[@]}"
+}
+# shellcheck source=side_by_side.sh
+source "$source_tree/scripts/side_by_side.sh"
+side_by_side 4 release_job "${jobs[@]}" || { echo "a release build failed" >&2; exit 1; }
 
 cd "$out"
 mapfile -t files < <(release_files "$source_tree/scripts/linux-targets")
