@@ -55,17 +55,17 @@ expect "printed 0 bytes" "$hosted" unpinned node 1920 -- "$plain" "$work/silent"
 
 # The release check refuses nothing to check and a part it does not have,
 # before it looks for any tool.
-release_check=$here/../../scripts/check_release.sh
+release_check=$here/../artefacts/check_release.sh
 expect "usage:" "$release_check"
 expect 'no part "bogus"' "$release_check" "$work" linux bogus
 
-runtimes=$here/../../scripts/check_runtimes.sh
+runtimes=$here/../artefacts/check_runtimes.sh
 expect "usage:" "$runtimes"
 expect "usage:" "$runtimes" "$work/silent"
 expect "no package" "$runtimes" "$work/nowhere.tgz" README.md "$plain"
 expect "no README" "$runtimes" "$plain" "$work/nowhere.md" "$plain"
 
-package=$here/../../scripts/check_package.sh
+package=$here/../artefacts/check_package.sh
 expect "usage:" "$package"
 expect "no package" "$package" "$work/nowhere.tgz"
 if [ -x "$here/../browser/node_modules/.bin/tsc" ]; then

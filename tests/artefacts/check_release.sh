@@ -19,8 +19,9 @@
 # come first whatever the parts.
 # Usage: scripts/check_release.sh OUT [linux|debian|windows|npm|web|source...]
 set -euo pipefail
-source_tree=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=artefacts/contents.sh
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+here=$source_tree/tests/artefacts
+# shellcheck source=../../scripts/artefacts/contents.sh
 source "$source_tree/scripts/artefacts/contents.sh"
 all_parts=("${release_parts[@]}")
 usage() {
@@ -43,7 +44,7 @@ fail() {
 }
 
 mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
-# shellcheck source=need.sh
+# shellcheck source=../../scripts/need.sh
 source "$source_tree/scripts/need.sh"
 need lintian lintian
 need man man-db
@@ -301,7 +302,7 @@ expect_picture "the npm package, run once by npx" "$status" "$before" "$(date +%
 unset npm_config_cache npm_config_offline npm_config_audit npm_config_fund npm_config_update_notifier
 
 echo "== the npm package under Node.js 18, 20, 22 and the newest, Bun and Deno"
-"$source_tree/scripts/check_runtimes.sh" "$out/$name-node.tgz" "$source_tree/README.md" "$reference" >"$work/runtimes.log" 2>&1 ||
+"$here/check_runtimes.sh" "$out/$name-node.tgz" "$source_tree/README.md" "$reference" >"$work/runtimes.log" 2>&1 ||
     { grep -v '^ok:' "$work/runtimes.log"; fail "the npm package under its runtimes"; }
 tail -n 1 "$work/runtimes.log"
 
@@ -347,7 +348,7 @@ done
 check_npm_pages() {
 echo "== the npm package's types and its linters; its library on another site's pages, natively and bundled;"
 echo "== the element in those pages' layouts and text styles, and rendered by React and Preact"
-"$source_tree/scripts/check_package.sh" "$out/$name-node.tgz" || fail "the npm package's types or linters"
+"$here/check_package.sh" "$out/$name-node.tgz" || fail "the npm package's types or linters"
 for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
     for test in "library_page_test.mjs|$source_tree/README.md" element_page_test.mjs frameworks_page_test.mjs; do
         # The library's test reads the README's examples for a page too.

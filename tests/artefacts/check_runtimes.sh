@@ -23,8 +23,8 @@ package=$(realpath -e "$1" 2>/dev/null) || { echo "no package $1" >&2; exit 2; }
 readme=$(realpath -e "$2" 2>/dev/null) || { echo "no README $2" >&2; exit 2; }
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=need.sh
-source "$here/need.sh"
+# shellcheck source=../../scripts/need.sh
+source "$here/../../scripts/need.sh"
 need npm npm
 need faketime faketime
 stop_if_missing check_runtimes.sh
@@ -88,7 +88,7 @@ for runtime in "${runtimes[@]}"; do
     for when in "${seconds[@]}"; do
         second=$(TZ=UTC0 date -d "$when" +%s)
         status=0
-        (cd "$work/folder" && bash "$here/../tests/support/pinned_clock.sh" "$when" "${line[@]}" "$command") \
+        (cd "$work/folder" && bash "$here/../support/pinned_clock.sh" "$when" "${line[@]}" "$command") \
             </dev/null >"$work/out" 2>"$work/err" || status=$?
         "$@" "$((second % 2 ** 32))" | tr -d '\r' >"$work/expected"
         verdict "$name at $when UTC: the picture of second $second" "$work/expected" "$status"

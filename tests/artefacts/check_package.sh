@@ -15,7 +15,7 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_package.sh PACKAGE.tgz" >&2; exit 2; }
 package=$(realpath -e "$1" 2>/dev/null) || { echo "no package $1" >&2; exit 2; }
-tools=$(cd "$(dirname "$0")/.." && pwd)/tests/browser/node_modules/.bin
+tools=$(cd "$(dirname "$0")/../.." && pwd)/tests/browser/node_modules/.bin
 if [ ! -x "$tools/tsc" ]; then
     echo "check_package.sh needs the tools of tests/browser: npm ci --prefix tests/browser" >&2
     exit 1
