@@ -115,30 +115,9 @@ failed_tests() {
     failed_line "$@" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/'
 }
 
-# The tests of ctest's output, one line each: NAME SECONDS.
-test_times() {
-    awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) { name = substr($0, RLENGTH + 1); sub(/ .*/, "", name); print name, $(NF - 1) }' "$@"
-}
-
-# order_tests BUILD: ctest starts the longest test first, as its record of
-# the tests' times (CTestCostData.txt) tells. A fault needs only one failing
-# test, and most are caught by a test of a moment: the quickest first, as
-# times of this build's own runs (BUILD.times) tell. ctest's own record is
-# written anew for each run, the times turned round.
-order_tests() {
-    local build=$1 costs=$1/Testing/Temporary/CTestCostData.txt
-    mkdir -p "${costs%/*}"
-    { [ ! -f "$build.times" ] || awk '{ printf "%s 1 %.6f\n", $1, 1000 / ($2 + 0.001) }' "$build.times"; } >"$costs"
-}
-
-# remember_tests BUILD LOG: the times of the tests that LOG shows ran, and
-# those that failed.
+# remember_tests BUILD LOG: the tests that failed in LOG, for the next fault.
 remember_tests() {
-    local build=$1 log=$2
-    { [ ! -f "$build.times" ] || cat "$build.times"; test_times "$log"; } |
-        awk '{ time[$1] = $2 } END { for (name in time) print name, time[name] }' >"$build.times.new"
-    mv "$build.times.new" "$build.times"
-    failed_tests "$log" >"$build.caught"
+    failed_tests "$2" >"$1.caught"
 }
 
 # names_regex FILE: a ctest regex that matches exactly the tests FILE
@@ -206,7 +185,6 @@ build_and_test() {
             catchers=$(names_regex "$build.caught")
         fi
         [ -z "$catchers" ] || first=(--tests-regex "$catchers")
-        order_tests "$build"
         local -x JULIA_PAGE_TEST_FAIL_FAST=1
         until_first_failure "$build.ctest" "${suite[@]}" "${first[@]}" || status=1
         if ((status == 0)) && [ -n "$catchers" ]; then
