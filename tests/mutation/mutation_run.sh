@@ -305,16 +305,14 @@ worker() {
 # 19 s each here, against 3 for this machine's own); the rest go, the most
 # records first, each to the worker with the fewest so far. One line a
 # record: its worker.
-awk -F '\t' -v workers="$workers" '
-    { target[NR] = $8; count[$8]++ }
+# The targets in that order: this machine's own ("-") first, then the most
+# records first, ties by name; each with its count.
+cut -f 8 "$records" | sort | uniq -c | awk '{ print ($2 == "-" ? 0 : 1), $1, $2 }' |
+    sort -k1,1n -k2,2nr -k3,3 | cut -d ' ' -f 2,3 >"$work/targets"
+awk -v workers="$workers" '
+    FNR == NR { order[++n] = $2; count[$2] = $1; next }
+    { target[++records] = $8 }
     END {
-        for (t in count) order[++n] = t
-        for (i = 1; i <= n; i++)
-            for (j = i + 1; j <= n; j++)
-                if (order[j] == "-" || order[i] != "-" && (count[order[j]] > count[order[i]] ||
-                    (count[order[j]] == count[order[i]] && order[j] < order[i]))) {
-                    swap = order[i]; order[i] = order[j]; order[j] = swap
-                }
         own = 0
         for (i = 1; i <= n && workers > 1; i++) if (order[i] != "-") { own = i; break }
         for (i = 1; i <= n; i++) {
@@ -323,8 +321,8 @@ awk -F '\t' -v workers="$workers" '
             for (w = 1; w < workers - (own > 0); w++) if (load[w] < load[best]) best = w
             worker[order[i]] = best; load[best] += count[order[i]]
         }
-        for (r = 1; r <= NR; r++) print worker[target[r]]
-    }' "$records" >"$work/workers"
+        for (r = 1; r <= records; r++) print worker[target[r]]
+    }' "$work/targets" FS='\t' "$records" >"$work/workers"
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
 # In worker 0's tree and its build for this machine: the first fault there
