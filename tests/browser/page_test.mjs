@@ -303,14 +303,16 @@ try {
     await tab.close();
   }
 
-  // Nothing can run: one sentence says so, and there are no buttons.
-  for (const [what, url, message] of [["its script refused", served("no-script"), "#no-script"],
-                                      ["its program missing", served("broken", "wasm-missing"), "#cannot-draw"]]) {
+  // Nothing can run: one sentence says so, and there are no buttons; where
+  // the page's script ran, the buttons take no room either.
+  for (const [what, url, message, ran] of [["its script refused", served("no-script"), "#no-script", false],
+                                           ["its program missing", served("broken", "wasm-missing"), "#cannot-draw", true]]) {
     const tab = await engine.tab();
     await tab.goto(url);
     await tab.until((selector) => document.querySelector(selector).checkVisibility({ visibilityProperty: true }), message);
-    check(await visible(tab, message) && !(await visible(tab, "#again")),
-          `with ${what}, the page says why it shows no picture, and shows no buttons`);
+    const laidOut = await tab.run(() => document.getElementById("again").checkVisibility());
+    check(await visible(tab, message) && !(await visible(tab, "#again")) && !(ran && laidOut),
+          `with ${what}, the page says why it shows no picture, and shows no buttons` + (ran ? ", nor keeps their room" : ""));
     await tab.close();
   }
 
