@@ -14,6 +14,7 @@
 //   after it does not move when the picture arrives.
 // - A second set as a property before the element is defined is taken when
 //   it is, and later assignments redraw.
+// - The page's colour is the picture's, and a page that hides it hides it.
 // Usage: node element_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
@@ -191,6 +192,20 @@ try {
                                   `<div class="column" ${attributes}><p>The page's text.</p>${element}</div>`));
     const said = faults(got, 700) || moved(got, reference);
     check(!said, `${title}: the picture as it is` + (said ? ` (${said})` : ""));
+  }
+
+  {
+    // What the page does pass down: its colour, and whether it is shown.
+    await tab.goto(at(page("colour", ".column { color: rgb(200, 0, 0); } .hidden { visibility: hidden; }",
+                           `<div class="column">${element}</div><div class="hidden">${element}</div>`)));
+    await tab.until(() => [...document.querySelectorAll("julia-letters")].every((host) =>
+      host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined));
+    const [coloured, hidden] = await tab.run(() => [...document.querySelectorAll("julia-letters")].map((host) => {
+      const pre = host.shadowRoot.querySelector("pre");
+      return { color: getComputedStyle(pre).color, visible: pre.checkVisibility({ visibilityProperty: true }) };
+    }));
+    check(coloured.color === "rgb(200, 0, 0)" && coloured.visible && !hidden.visible,
+          `the page's colour is the picture's, and a page that hides it hides it: ${JSON.stringify([coloured, hidden])}`);
   }
 
   {
