@@ -21,7 +21,7 @@
 //   PAGE      the page's index.html (default build-wasm/web/index.html)
 //   BASELINE  another build's index.html
 import { createRequire } from "node:module";
-import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, resolve } from "node:path";
@@ -37,6 +37,12 @@ const engines = await import(join(here, "../tests/browser/engines.mjs"));
 const page = resolve(process.argv[2] ?? "build-wasm/web/index.html");
 const loads = Number(process.argv[3] ?? 30);
 const baseline = process.argv[4] && resolve(process.argv[4]);
+const missing = [page, baseline].filter((wanted) => wanted && !existsSync(wanted));
+if (missing.length || !Number.isInteger(loads) || loads < 1) {
+  console.error("usage: node bench/page_load.mjs [PAGE] [LOADS] [BASELINE]" +
+                (missing.length ? ` (no ${missing.join(", no ")})` : " (LOADS: a whole number, 1 or more)"));
+  process.exit(2);
+}
 const folder = dirname(page);
 const which = (command) => execFileSync("sh", ["-c", `command -v ${command}`], { encoding: "utf8" }).trim();
 
