@@ -1,9 +1,11 @@
 // The page's service worker: it keeps the page's files of its version, so
 // that after one visit the page, and the address of any second, load
-// without a network. Online, every file comes from the network, and the
-// copy kept is renewed, so that a new release is never left stale; offline,
-// the copy serves. A new version's worker keeps its own files, then removes
-// every other version's. The build writes in the version and the files.
+// without a network. Online, every file comes from the network, so that a
+// new release is never left stale; offline, the copy kept serves. A new
+// version's worker keeps its own files as it installs, then removes every
+// other version's. Nothing is written to a cache after that: an old worker
+// still answering a request as the new one takes over would bring back the
+// cache just removed. The build writes in the version and the files.
 const version = "julia-letters-@PROJECT_VERSION@";
 const files = [@julia_offline_files@];
 
@@ -18,18 +20,14 @@ addEventListener("activate", (event) => {
     .then(() => clients.claim()));
 });
 
-// The copy kept of a request: the file itself, or for the page's folder, its index.html.
-const kept = (request) => caches.open(version).then((cache) => cache.match(request, { ignoreSearch: true })
-  .then((file) => file || (request.mode === "navigate" ? cache.match("index.html") : undefined)));
+// The copy kept of a request: the file itself, or for the page's folder,
+// its index.html. Matched in this version's cache, which matching does not
+// bring back.
+const kept = (request) => caches.match(request, { cacheName: version, ignoreSearch: true })
+  .then((file) => file || (request.mode === "navigate" ? caches.match("index.html", { cacheName: version }) : undefined));
 
 addEventListener("fetch", (event) => {
   const { request } = event;
   if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
-  event.respondWith(fetch(request).then((response) => {
-    if (response.ok) {
-      const copy = response.clone();
-      event.waitUntil(caches.open(version).then((cache) => cache.put(request, copy)));
-    }
-    return response;
-  }, (offline) => kept(request).then((file) => file || Promise.reject(offline))));
+  event.respondWith(fetch(request).catch((offline) => kept(request).then((file) => file || Promise.reject(offline))));
 });
