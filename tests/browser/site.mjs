@@ -14,7 +14,8 @@
 // pictureOf(command, second)  the picture the command (PICTURES...) prints for the second's seed
 // commandLine(usage, files)    the test's arguments, ENGINE first and then
 //   files that must exist, as many as files says, or exit 2 saying usage
-// checks()                     { check(ok, what), failed(): the number failed }
+// checks()                     { check(ok, what), failed(): the number failed }; with
+//                              JULIA_PAGE_TEST_FAIL_FAST, the first failed check throws
 // types                        the content type of each file ending the tests serve
 import { execFileSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -38,12 +39,16 @@ export function commandLine(usage, files) {
   return args;
 }
 
+// The mutation run needs only the first failure (JULIA_PAGE_TEST_FAIL_FAST):
+// there a failed check throws, and the test ends through its own finally.
 export function checks() {
   let failed = 0;
   return {
     check(ok, what) {
       console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
-      if (!ok) failed += 1;
+      if (ok) return;
+      failed += 1;
+      if (process.env.JULIA_PAGE_TEST_FAIL_FAST) throw new Error("stopped at the first failure");
     },
     failed: () => failed,
   };
