@@ -1,7 +1,7 @@
 // The web page's script, run where the page ends, in one scope with the
 // library (js/index.js) and what it shares with the element (js/box.js),
 // as page_script.js joins them: picture(second), currentSecond(),
-// firstSecond and lastSecond are the library's; secondIn(text),
+// firstSecond, lastSecond and decoded(base64) are the library's; secondIn(text),
 // pictureName(second), fit(box) and showPicture(box, second, text) the
 // shared drawing's. It draws
 // the picture of the second the page's address names, or of the second it
@@ -151,13 +151,10 @@ document.documentElement.classList.add("scripted");
   }
 
   // The PNG file of a drawing, made at once, so that a share sheet opens
-  // in the click that asked for it.
-  function pngFile(canvas) {
-    const bytes = atob(canvas.toDataURL("image/png").split(",")[1]);
-    const data = new Uint8Array(bytes.length);
-    for (let i = 0; i < bytes.length; ++i) data[i] = bytes.charCodeAt(i);
-    return new File([data], fileName(), { type: "image/png" });
-  }
+  // in the click that asked for it; its base64 decoded as the library
+  // decodes its module's.
+  const pngFile = (canvas) =>
+    new File([decoded(canvas.toDataURL("image/png").split(",")[1])], fileName(), { type: "image/png" });
 
   function save() {
     const link = document.createElement("a");

@@ -41,7 +41,7 @@ import { createServer } from "node:http";
 import { dirname, extname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { kinds, launch } from "./engines.mjs";
-import { types } from "./site.mjs";
+import { checks, types } from "./site.mjs";
 
 const [kind, executablePath, pagePath, screenshot, ...pictures] = process.argv.slice(2);
 if (!kinds.includes(kind) || !executablePath || !pagePath || !screenshot || !pictures.length) {
@@ -57,14 +57,8 @@ for (const file of [executablePath, pagePath]) {
 const folder = dirname(resolve(pagePath));
 const fileUrl = pathToFileURL(resolve(pagePath)).href;
 const folderUrl = pathToFileURL(folder).href + "/";
-const failures = [];
-// The mutation run needs only the first failure (JULIA_PAGE_TEST_FAIL_FAST).
-const failFast = Boolean(process.env.JULIA_PAGE_TEST_FAIL_FAST);
-const check = (ok, what) => {
-  console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
-  if (!ok) failures.push(what);
-  if (!ok && failFast) throw new Error("stopped at the first failure");
-};
+// Under the mutation run, the first failed check ends the test.
+const { check, failed } = checks();
 const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const seed = (second) => ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
 // The seconds as the program's clock counts them: cut off toward zero.
@@ -638,8 +632,8 @@ async function addresses(engine, path, pages) {
   await tab.close();
 }
 
-if (failures.length) {
-  console.log(`${failures.length} failed`);
+if (failed()) {
+  console.log(`${failed()} failed`);
   process.exit(1);
 }
 console.log(`${kind}: every check passed`);
