@@ -3,14 +3,14 @@
 # in a copy of the tree, builds it (for this CPU, so that a multiply-add is
 # one instruction where the CPU has one), runs the suite side by side, and
 # fails unless the suite fails for every fault and passes every equivalent
-# edit. A fault's suite stops at its first failing test; it prints each
-# fault with the tests that caught it. Every record must end in a verdict:
-# a worker that dies, a record without a verdict or a build that fails
-# fails the run.
+# edit. Each fault names its catcher, which runs first and alone and must
+# catch it; it prints each fault with the tests that caught it, as CTest
+# lists them. Every record must end in a verdict: a worker that dies, a
+# record without a verdict or a build that fails fails the run.
 # Usage: tests/mutation/mutation_run.sh [--tree DIR] [--table FILE] [WORKERS [JOBS]]
 #   --tree DIR    the tree to plant the faults in (default: this one)
 #   --table FILE  the table of faults (default: the tree's tests/mutation/mutations.txt)
-#   WORKERS       copies of the tree built and tested at once, each target in one (default 1)
+#   WORKERS       copies of the tree built and tested at once, each taking the next record (default 1)
 #   JOBS          build and test jobs of each (default 2)
 set -euo pipefail
 usage() {
@@ -104,98 +104,54 @@ configure() {
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$build.log" 2>&1
 }
 
-# A test's line in ctest's output where it failed: "***Failed", a timeout,
-# a crash or "***Not Run", but not "***Skipped".
-failed_line() {
-    awk 'match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) && /\*\*\*/ && !/\*\*\*Skipped|\(Disabled\)/' "$@"
-}
-
-# The names of the tests that failed in ctest's output, one a line.
-failed_tests() {
-    failed_line "$@" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/'
-}
-
-# remember_tests BUILD LOG: the tests that failed in LOG, for the next fault.
-remember_tests() {
-    failed_tests "$2" >"$1.caught"
-}
-
 # names_regex FILE: a ctest regex that matches exactly the tests FILE
-# names, one a line; empty where it names none.
+# names, one a line.
 names_regex() {
-    [ -s "$1" ] || return 0
     sed 's/[][\\.*^$+?(){}|]/\\&/g' "$1" | paste -sd '|' | sed 's/.*/^(&)$/'
 }
 
-# until_first_failure LOG CTEST_ARGUMENT...: the suite, stopped as a whole
-# at its first failing test. ctest's own --stop-on-failure lets the tests
-# beside that one run to their end, a browser's for a minute or more. ctest
-# runs in a session of its own (setsid, as a child of a shell without job
-# control, never forks, so its process is the group's leader), and the
-# group goes at the first failure.
-until_first_failure() {
-    local log=$1 pid status=0 wait
+# suite BUILD CTEST_ARGUMENT...: one ctest run of the suite, its output
+# added to BUILD.log; the tests that failed in it, as CTest itself lists
+# them, added to BUILD.failed.
+suite() {
+    local build=$1 status=0 failed
     shift
-    setsid "$@" >"$log" 2>&1 &
-    pid=$!
-    while kill -0 "$pid" 2>/dev/null; do
-        if [ -n "$(failed_line "$log")" ]; then
-            kill -TERM -- "-$pid" 2>/dev/null || true
-            break
-        fi
-        sleep 0.5
-    done
-    wait "$pid" || status=$?
-    # The browsers' drivers close their browsers on the signal: a moment,
-    # then whatever is left goes for good.
-    for ((wait = 0; wait < 20; ++wait)); do
-        kill -0 -- "-$pid" 2>/dev/null || break
-        sleep 0.5
-    done
-    kill -KILL -- "-$pid" 2>/dev/null || true
+    failed=$build/Testing/Temporary/LastTestsFailed.log
+    # CTest leaves the list of an earlier run where none fails.
+    rm -f "$failed"
+    # The scripts' own tests have nothing to do with the program's source.
+    ctest --test-dir "$build" -j "$jobs" --timeout 300 --label-exclude scripts "$@" >>"$build.log" 2>&1 || status=1
+    [ ! -f "$failed" ] || cut -d : -f 2- "$failed" >>"$build.failed"
     return "$status"
 }
 
-# build_and_test TREE BUILD TOOLCHAIN|- [--until-first-failure [CATCHER]]:
-# 0 when it builds and the suite passes, 1 when a test fails, 2 when it does
-# not build, 3 when CATCHER (the tests named, apart by spaces) passed and
-# another test failed; the log is BUILD.log. A fault needs only one failing
-# test: its named catcher runs first and alone, and where it fails, nothing
-# more runs.
+# build_and_test TREE BUILD TOOLCHAIN|- [CATCHER]: 0 when it builds and the
+# suite passes, 1 when a test fails, 2 when it does not build, 3 when
+# CATCHER (the tests named, apart by spaces) passed and another test
+# failed; the log is BUILD.log, the failed tests BUILD.failed. A fault
+# needs only one failing test: its catcher runs first and alone, and where
+# it fails, nothing more runs; an equivalent edit (no CATCHER) runs the
+# whole suite.
 build_and_test() {
-    local copy=$1 build=$2 toolchain=${3#-} stop=${4:-} catcher=${5:--} status=0
+    local copy=$1 build=$2 toolchain=${3#-} catcher=${4:-} status=0
+    : >"$build.failed"
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
-    # The scripts' own tests have nothing to do with the program's source.
-    local suite=(ctest --test-dir "$build" -j "$jobs" --timeout 300 --label-exclude scripts)
-    if [ -z "$stop" ]; then
-        "${suite[@]}" >"$build.ctest" 2>&1 || status=1
-    else
-        # The browser tests stop at their own first failure. The tests that
-        # caught the last fault run first and on their own: most faults are
-        # planted beside one of their kind, and a browser test alone leaves
-        # the other core to the other worker. Then, where none failed, the
-        # rest of the suite.
-        local catchers first=() missed=1
-        if [ "$catcher" != - ]; then
-            tr ' ' '\n' <<<"$catcher" >"$build.named"
-            catchers=$(names_regex "$build.named")
-            missed=3
-        else
-            catchers=$(names_regex "$build.caught")
-        fi
-        [ -z "$catchers" ] || first=(--tests-regex "$catchers")
-        local -x JULIA_PAGE_TEST_FAIL_FAST=1
-        until_first_failure "$build.ctest" "${suite[@]}" "${first[@]}" || status=1
-        if ((status == 0)) && [ -n "$catchers" ]; then
-            until_first_failure "$build.rest" "${suite[@]}" --exclude-regex "$catchers" || status=$missed
-            cat "$build.rest" >>"$build.ctest"
-            rm "$build.rest"
-        fi
+    if [ -z "$catcher" ]; then
+        suite "$build" || status=1
+        return "$status"
     fi
-    remember_tests "$build" "$build.ctest"
-    cat "$build.ctest" >>"$build.log"
-    rm "$build.ctest"
+    # The browser tests stop at their own first failure.
+    local -x JULIA_PAGE_TEST_FAIL_FAST=1 named
+    tr ' ' '\n' <<<"$catcher" >"$build.named"
+    named=$(names_regex "$build.named")
+    if suite "$build" --tests-regex "$named" --no-tests=error --stop-on-failure; then
+        # Where the catcher passes, the rest says whether the fault is
+        # caught at all, and by what.
+        suite "$build" --exclude-regex "$named" --stop-on-failure || status=3
+    else
+        status=1
+    fi
     return "$status"
 }
 
@@ -234,6 +190,11 @@ try() {
         verdict "$line" skipped "this CPU has no AVX2, and so no four-lane path"
         return
     fi
+    # Each fault says what catches it: its tests, or the build's refusal.
+    if [ "$kind" = fault ] && [ "$catcher" = - ] && [ "$refused" = - ]; then
+        verdict "$line" table "it names no catcher"
+        return
+    fi
     build=$work/build-$index-native
     [ "$target" = - ] || build=$work/build-$index-$target
     # A cross target that this machine cannot build, unplanted, is one
@@ -253,15 +214,12 @@ try() {
         return
     fi
     status=0
-    if [ "$kind" = fault ]; then
-        build_and_test "$copy" "$build" "$target" --until-first-failure "$catcher" || status=$?
-    else
-        build_and_test "$copy" "$build" "$target" || status=$?
-    fi
+    [ "$catcher" != - ] || catcher=
+    build_and_test "$copy" "$build" "$target" "$catcher" || status=$?
     # The original back, newer than the build, so the next build compiles it again.
     cp "$work/original-$index" "$copy/$file"
     touch "$copy/$file"
-    caught=$(failed_tests "$build.log" | tr '\n' ' ')
+    caught=$(tr '\n' ' ' <"$build.failed")
     mv "$build.log" "$work/log-$line"
     if [ "$refused" != - ]; then
         if ((status == 2)) && grep -qF -- "$refused" "$work/log-$line"; then
@@ -286,43 +244,36 @@ try() {
     esac
 }
 
-# worker INDEX: the records INDEX, INDEX + workers, ... ; one verdict each.
+# next_record: the line of the next record in the queue, nothing once it
+# is empty; one worker at a time takes one.
+next_record() {
+    local lock taken
+    exec {lock}>"$work/queue.lock"
+    flock "$lock"
+    taken=$(($(cat "$work/taken") + 1))
+    echo "$taken" >"$work/taken"
+    exec {lock}>&-
+    sed -n "${taken}p" "$work/queue"
+}
+
+# worker INDEX: records from the queue, each tried in the worker's own
+# tree and its own build of the record's target, until none is left.
 worker() {
     local index=$1 copy line kind name why file from to needs target refused catcher
     copy=$(tree "$index")
-    line=0
-    while IFS=$'\t' read -r kind name why file from to needs target refused catcher; do
-        line=$((line + 1))
-        [ "$(sed -n "${line}p" "$work/workers")" = "$index" ] || continue
+    while line=$(next_record) && [ -n "$line" ]; do
+        IFS=$'\t' read -r kind name why file from to needs target refused catcher <<<"$(sed -n "${line}p" "$records")"
         try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$catcher" "$copy" "$index"
-    done <"$records"
+    done
 }
 
-# Each target's records go to one worker, which builds that target once;
-# this machine's own first, to worker 0, which has the unplanted suite's
-# build. Of the others, the target with the most records has the last
-# worker to itself (the WebAssembly one, whose faults browsers catch: about
-# 19 s each here, against 3 for this machine's own); the rest go, the most
-# records first, each to the worker with the fewest so far. One line a
-# record: its worker.
-# The targets in that order: this machine's own ("-") first, then the most
-# records first, ties by name; each with its count.
-cut -f 8 "$records" | sort | uniq -c | awk '{ print ($2 == "-" ? 0 : 1), $1, $2 }' |
-    sort -k1,1n -k2,2nr -k3,3 | cut -d ' ' -f 2,3 >"$work/targets"
-awk -v workers="$workers" '
-    FNR == NR { order[++n] = $2; count[$2] = $1; next }
-    { target[++records] = $8 }
-    END {
-        own = 0
-        for (i = 1; i <= n && workers > 1; i++) if (order[i] != "-") { own = i; break }
-        for (i = 1; i <= n; i++) {
-            if (i == own) { worker[order[i]] = workers - 1; continue }
-            best = 0
-            for (w = 1; w < workers - (own > 0); w++) if (load[w] < load[best]) best = w
-            worker[order[i]] = best; load[best] += count[order[i]]
-        }
-        for (r = 1; r <= records; r++) print worker[target[r]]
-    }' "$work/targets" FS='\t' "$records" >"$work/workers"
+# The queue: the other targets' records first, whose emulators and
+# browsers take the longest (about 16 s a fault here, against 3 for this
+# machine's own), in the table's order, so that at the end the workers
+# share out the short ones and finish together.
+awk -F '\t' '$8 != "-" { print NR }' "$records" >"$work/queue"
+awk -F '\t' '$8 == "-" { print NR }' "$records" >>"$work/queue"
+echo 0 >"$work/taken"
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
 # In worker 0's tree and its build for this machine: the first fault there

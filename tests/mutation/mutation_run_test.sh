@@ -3,11 +3,10 @@
 # files, it must pass a table whose two faults the test catches, and fail,
 # saying why, on a record whose file is missing, on a worker that dies, on a
 # suite whose runner dies with no test failed, on a suite that passes
-# everything, on an empty table, a missing table and an unknown option. At
-# a fault's first failing test, the tests beside it stop, and what they
-# left in the temporary folder goes; the test that caught the last fault
-# runs first, on its own, then, where it passes, the rest; a fault's named
-# catcher runs first and alone, and must catch it.
+# everything, on a fault that names no catcher, on an empty table, a
+# missing table and an unknown option. A fault's named catcher runs first
+# and alone, and must catch it; what a failed test left in the temporary
+# folder goes with the run.
 # Usage: mutation_run_test.sh MUTATION_RUN
 set -uo pipefail
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: mutation_run_test.sh MUTATION_RUN" >&2; exit 2; }
@@ -47,11 +46,8 @@ CMAKE
 }
 checking=$(tree checking '[ "$(cat "$1/value.txt")" = right ] && [ "$(cat "$1/other.txt")" = right ]')
 passing=$(tree passing 'exit 0')
-# Beside the check, a test that fails only a minute after it, had it the
-# time, and has left a temporary file that it would have removed; the check
-# fails once the file is there.
-slow=$(tree slow '[ "$(cat "$1/value.txt")" = right ] || { until ls "${TMPDIR:-/tmp}"/beside-* >/dev/null 2>&1; do sleep 0.1; done; exit 1; }' \
-    '[ "$(cat "$1/value.txt")" = right ] || { mktemp "${TMPDIR:-/tmp}/beside-XXXXXX" >/dev/null; sleep 60; exit 1; }')
+# A check that fails leaving a temporary file that it would have removed.
+leaving=$(tree leaving '[ "$(cat "$1/value.txt")" = right ] || { mktemp "${TMPDIR:-/tmp}/left-XXXXXX" >/dev/null; exit 1; }')
 # Two tests, each of which catches the faults of its own file.
 split=$(tree split '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/other.txt")" = right ]')
 # Beside a check that takes two seconds, a test that says each time it runs.
@@ -67,13 +63,14 @@ table() {
     done >"$work/$name.txt"
     echo "$work/$name.txt"
 }
-value='fault: the value wrong|file: value.txt|from: right|to: wrong'
-other='fault: the other value wrong|file: other.txt|from: right|to: wrong'
-missing='fault: a file that is not there|file: nowhere.txt|from: right|to: wrong'
+value='fault: the value wrong|file: value.txt|from: right|to: wrong|catcher: check'
+other='fault: the other value wrong|file: other.txt|from: right|to: wrong|catcher: check'
+missing='fault: a file that is not there|file: nowhere.txt|from: right|to: wrong|catcher: check'
+uncaught='fault: the value wrong|file: value.txt|from: right|to: wrong'
 # The planted check ends the process that runs the suite's runner: the worker.
 # The planted check ends the suite's runner itself: no test has failed.
-stopped='fault: the runner killed|file: check.sh|from: [ "$(cat "$1/value.txt")" = right ]|to: kill -KILL $PPID'
-dies='fault: the worker killed|file: check.sh|from: [ "$(cat "$1/value.txt")" = right ]|to: kill -KILL "$(cut -d " " -f 4 /proc/$PPID/stat)"'
+stopped='fault: the runner killed|file: check.sh|from: [ "$(cat "$1/value.txt")" = right ]|to: kill -KILL $PPID|catcher: check'
+dies='fault: the worker killed|file: check.sh|from: [ "$(cat "$1/value.txt")" = right ]|to: kill -KILL "$(cut -d " " -f 4 /proc/$PPID/stat)"|catcher: check'
 
 # expect STATUS WORDS TREE MUTATION_RUN_ARGUMENTS...: the run ends with
 # STATUS ("0" or "not 0") and says WORDS.
@@ -99,28 +96,18 @@ grep -qF "caught    the value wrong" "$work/out" || fail "after a missing file, 
 expect "not 0" "worker 0 ended with a failure" --tree "$checking" --table "$(table dies "$dies" "$value")"
 grep -qF "BROKEN    the value wrong: no verdict" "$work/out" || fail "a record left without a verdict passed unsaid"
 mkdir "$work/system-tmp"
-TMPDIR=$work/system-tmp expect 0 "caught    the value wrong" --tree "$slow" --table "$(table slow "$value")" 1 2
-grep -qE "caught    the value wrong: [0-9]+ s: check $" "$work/out" ||
-    fail "the test beside the first failure ran on: $(grep "caught " "$work/out")"
+TMPDIR=$work/system-tmp expect 0 "caught    the value wrong: " --tree "$leaving" --table "$(table leaving "$value")" 1 2
 [ -z "$(ls -A "$work/system-tmp")" ] || fail "the run left temporary files: $(ls -A "$work/system-tmp")"
-# The unplanted suite and the first fault run both tests; the second fault,
-# planted where the first was, runs first the test that caught that one,
-# alone, and no more.
-expect 0 "every fault was caught: 2 faults, 2 caught" --tree "$alone" \
-    --table "$(table alone "$value" "${value/%wrong/amiss}")" 1 2
-[ "$(wc -l <"$work/beside-runs")" -eq 2 ] ||
-    fail "the test beside the last fault's catcher ran $(wc -l <"$work/beside-runs") times, not 2"
-# Where the last fault's catcher passes, the rest of the suite runs.
-expect 0 "caught    the other value wrong" --tree "$split" --table "$(table split "$value" "$other")" 1 2
+expect "not 0" "BROKEN    the value wrong: table it names no catcher" --tree "$checking" --table "$(table uncaught "$uncaught")"
 # A fault's named catcher runs first and alone: where it catches the fault,
 # nothing more runs; where it passes and another test catches the fault,
 # the table is wrong, and the run fails.
 rm -f "$work/beside-runs"
-expect 0 "every fault was caught: 1 faults, 1 caught" --tree "$alone" --table "$(table named "$value|catcher: check")" 1 2
+expect 0 "every fault was caught: 1 faults, 1 caught" --tree "$alone" --table "$(table named "$value")" 1 2
 [ "$(wc -l <"$work/beside-runs")" -eq 1 ] ||
     fail "beside a fault's named catcher, another test ran $(($(wc -l <"$work/beside-runs") - 1)) times"
 expect "not 0" "BROKEN    the value wrong: missed its catcher beside passed; check caught it" \
-    --tree "$split" --table "$(table wrong "$value|catcher: beside")" 1 2
+    --tree "$split" --table "$(table wrong "${value/%check/beside}")" 1 2
 expect "not 0" "BROKEN    the runner killed: broken the suite failed, but no test in it did" \
     --tree "$checking" --table "$(table stopped "$stopped")"
 expect "not 0" "SURVIVED  the value wrong" --tree "$passing" --table "$(table survives "$value" "$other")"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The page test, stopped by a signal as a run that stops at its first
-# failure stops it, leaves nothing behind: no file in its temporary folder
+# The page test, stopped by a signal as CTest stops a test past its
+# timeout, leaves nothing behind: no file in its temporary folder
 # and no process it started (browser, display or driver), for each engine.
 # Usage: stopped_page_test.sh NODE PAGE_TEST PAGE ENGINE:BROWSER... -- PICTURES...
 set -uo pipefail
