@@ -14,6 +14,9 @@ out=$1
 # The checkout may belong to another user than the one CI runs as; git
 # trusts it only when told to, and tells its upload-pack only this way.
 export GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0='*'
+# The clones have no npm packages: the page's scripts are built with this
+# checkout's esbuild, the one its lock file pins.
+export JULIA_ESBUILD=$PWD/tests/browser/node_modules/esbuild
 for copy in first second; do
     options=
     [ "$copy" = first ] || options=nocheck

@@ -9,6 +9,7 @@
 // at the first call, and one instance serves every call after it. Importing
 // this module does nothing else: it reads no clock and writes nothing.
 import wasmBase64 from "./wasm.js";
+import { decoded } from "./base64.js";
 
 // The seconds a Date can show, either side of 1970.
 export const firstSecond = -8640000000000;
@@ -76,22 +77,12 @@ function drawer(instantiate) {
   });
 }
 
-// The bytes of base64 text, where the engine has no Uint8Array.fromBase64
-// (Node.js before 25): a plain loop, as a function called for each byte
-// costs some engines a few milliseconds.
-function decoded(base64) {
-  const text = atob(base64);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return bytes;
-}
-
 // The WebAssembly module compiled, at once where the engine allows (it is
 // small) or else as a Promise; null where there is no WebAssembly, and a
 // refusal where compiling it is refused.
 function compiled() {
   if (typeof WebAssembly !== "object" || WebAssembly === null) return null;
-  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(wasmBase64) : decoded(wasmBase64);
+  const bytes = decoded(wasmBase64);
   try {
     return new WebAssembly.Module(bytes);
   } catch (tooLargeOrRefused) {

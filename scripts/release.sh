@@ -52,7 +52,17 @@ for target in "${linux_targets[@]}"; do
 done
 # dpkg-buildpackage builds only where build-essential is installed.
 need_package build-essential
+# esbuild, which builds the web page's scripts, from npm: the checkout's own
+# (npm ci --prefix tests/browser), or the package folder JULIA_ESBUILD names;
+# the build holds it to the version the lock file pins.
+esbuild=${JULIA_ESBUILD:-$source_tree/tests/browser/node_modules/esbuild}
+if [ ! -f "$esbuild/package.json" ]; then
+    echo "release.sh builds the web page's scripts with esbuild, and $esbuild has none: npm ci --prefix tests/browser" >&2
+    stop_if_missing release.sh
+    exit 1
+fi
 stop_if_missing release.sh
+esbuild=$(cd "$esbuild" && pwd)
 
 # What is released is the commit: a work tree with changes that no commit
 # holds would give a release that no commit describes.
@@ -147,7 +157,7 @@ windows_zip() {
 webassembly() {
     local build=$work/wasm folder=$work/web/$name-web
     cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/wasm32-emscripten.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJULIA_ESBUILD="$esbuild" \
         -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." >"$build.log" 2>&1 &&
         cmake --build "$build" --target julia-letters julia-letters-web -j 2 >>"$build.log" 2>&1 ||
         { tail -n 60 "$build.log" >&2; return 1; }

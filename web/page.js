@@ -1,9 +1,6 @@
-// The web page's script, run where the page ends, in one scope with the
-// library (js/index.js) and what it shares with the element (js/box.js),
-// as page_script.js joins them: picture(second), currentSecond(),
-// firstSecond, lastSecond and decoded(base64) are the library's; secondIn(text),
-// pictureName(second), fit(box) and showPicture(box, second, text) the
-// shared drawing's. It draws
+// The web page's script, which build_page.mjs bundles with the library
+// (js/index.js) and what it shares with the element (js/box.js) into the
+// page's one classic script, run where the page ends. It draws
 // the picture of the second the page's address names, or of the second it
 // was opened in, before the page is first shown; then the second before or
 // after, or now, on request. Every second has one picture, the one the
@@ -15,254 +12,256 @@
 // Served over http(s), the page keeps its files for offline use. Where the
 // library cannot draw (neither WebAssembly nor its plain-JavaScript build
 // can run), the page says so.
+import { currentSecond, firstSecond, lastSecond, picture } from "../js/index.js";
+import { decoded } from "../js/base64.js";
+import { fit, pictureName, secondIn, showPicture, utc } from "../js/box.js";
+
 document.documentElement.classList.add("scripted");
 
-{
-  const element = (id) => document.getElementById(id);
-  const box = element("picture");
-  const when = element("when");
-  const notice = element("notice");
-  const controls = element("controls");
-  const previous = element("previous");
-  const next = element("next");
-  let shown = null;
+const element = (id) => document.getElementById(id);
+const box = element("picture");
+const when = element("when");
+const notice = element("notice");
+const controls = element("controls");
+const previous = element("previous");
+const next = element("next");
+let shown = null;
 
-  // What the address asks for: { second }, or { second: now, why } where it
-  // names no second the page can show. No fragment, or an empty one, asks
-  // for now.
-  function addressed() {
-    let fragment = location.hash.slice(1);
-    if (!fragment) return { second: currentSecond() };
-    try {
-      fragment = decodeURIComponent(fragment);
-    } catch (malformed) {
-      fragment = "?";
-    }
-    let why = "The address named no second, so this is the picture of now.";
-    const second = secondIn(fragment);
-    if (second !== null) {
-      if (second >= firstSecond && second <= lastSecond) return { second };
-      why = "The address named no second the page can show (from " + firstSecond + " to " + lastSecond +
-            "), so this is the picture of now.";
-    }
-    return { second: currentSecond(), why };
+// What the address asks for: { second }, or { second: now, why } where it
+// names no second the page can show. No fragment, or an empty one, asks
+// for now.
+function addressed() {
+  let fragment = location.hash.slice(1);
+  if (!fragment) return { second: currentSecond() };
+  try {
+    fragment = decodeURIComponent(fragment);
+  } catch (malformed) {
+    fragment = "?";
   }
-
-  // Settles once the next frame has been painted; at once where the page is
-  // hidden, as a hidden page paints no frame.
-  const painted = () => new Promise((settle) => {
-    if (document.visibilityState === "hidden") settle();
-    else requestAnimationFrame(() => setTimeout(settle));
-  });
-
-  // What the frame that first shows the picture holds is set first; the
-  // marks and the address, which no one sees in it, wait for its paint:
-  // on a slow phone they cost the picture a frame.
-  async function show({ second, why }) {
-    const text = await picture(second);
-    showPicture(box, second, text);
-    when.textContent = pictureName(second);
-    notice.textContent = why || "";
-    notice.hidden = !why;
-    previous.disabled = second <= firstSecond;
-    next.disabled = second >= lastSecond;
-    document.documentElement.classList.add("drawn");
-    document.title = utc(second) + " (second " + second + ") · julia-letters";
-    shown = second;
-    await painted();
-    box.dataset.second = String(second);
-    box.dataset.drawn = String(Number(box.dataset.drawn || 0) + 1);
-    // The address names the picture without a step in the history for each.
-    if (location.hash !== "#" + second) {
-      try {
-        history.replaceState(history.state, "", "#" + second);
-      } catch (refused) {
-        location.replace("#" + second);
-      }
-    }
+  let why = "The address named no second, so this is the picture of now.";
+  const second = secondIn(fragment);
+  if (second !== null) {
+    if (second >= firstSecond && second <= lastSecond) return { second };
+    why = "The address named no second the page can show (from " + firstSecond + " to " + lastSecond +
+          "), so this is the picture of now.";
   }
-
-  function cannot() {
-    controls.hidden = true;
-    element("cannot-draw").hidden = false;
-  }
-
-  const say = (sentence) => {
-    notice.textContent = sentence;
-    notice.hidden = false;
-  };
-
-  // Puts text on the clipboard and says so; where the page may not, it
-  // selects the node that holds the text, and says how to copy it.
-  function copyOut(text, copied, node, what) {
-    const refused = () => {
-      const range = document.createRange();
-      range.selectNodeContents(node);
-      getSelection().removeAllRanges();
-      getSelection().addRange(range);
-      return "The page may not write to the clipboard here: " + what + " is selected, copy it with Ctrl+C or ⌘C.";
-    };
-    let writing;
-    try {
-      writing = navigator.clipboard.writeText(text).then(() => copied);
-    } catch (missing) {
-      writing = Promise.reject(missing);
-    }
-    return writing.catch(refused);
-  }
-
-  const copy = () => copyOut(box.textContent, "The picture's 24 lines are on the clipboard.", box, "the picture")
-    .then(say);
-
-  // The address that names the picture shown.
-  const address = () => location.href.split("#")[0] + "#" + shown;
-  const fileName = () => "julia-letters-" + shown + ".png";
-
-  // The picture as an image: its 24 lines in the page's monospace font and
-  // colours, each letter in its cell, at twice its CSS size at least (more
-  // on a denser screen), with its name under it. Drawn in the page, from
-  // the text; it fetches nothing.
-  function drawing() {
-    const scale = Math.max(2, Math.ceil(devicePixelRatio || 1));
-    const size = 16 * scale;
-    const cell = size * 0.6;
-    const line = size * 1.15;
-    const margin = size;
-    // The picture's shape is its text's: its lines, each as long as the first.
-    const rows = box.textContent.split("\n").slice(0, -1);
-    const width = rows[0].length * cell;
-    const canvas = document.createElement("canvas");
-    canvas.width = Math.ceil(width + 2 * margin);
-    canvas.height = Math.ceil(rows.length * line + 2.5 * margin);
-    const context = canvas.getContext("2d");
-    context.fillStyle = getComputedStyle(document.documentElement).backgroundColor;
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    context.fillStyle = getComputedStyle(box).color;
-    context.textBaseline = "top";
-    context.font = size + "px " + getComputedStyle(box).fontFamily;
-    rows.forEach((row, y) => {
-      for (let x = 0; x < row.length; ++x) {
-        if (row[x] !== " ") context.fillText(row[x], margin + x * cell, margin + y * line, cell);
-      }
-    });
-    context.font = size * 0.75 + "px " + getComputedStyle(document.body).fontFamily;
-    context.fillText(pictureName(shown), margin, margin * 1.5 + rows.length * line, width);
-    return canvas;
-  }
-
-  // The PNG file of a drawing, made at once, so that a share sheet opens
-  // in the click that asked for it; its base64 decoded as the library
-  // decodes its module's.
-  const pngFile = (canvas) =>
-    new File([decoded(canvas.toDataURL("image/png").split(",")[1])], fileName(), { type: "image/png" });
-
-  function save() {
-    const link = document.createElement("a");
-    link.download = fileName();
-    link.href = URL.createObjectURL(pngFile(drawing()));
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  }
-
-  // The share sheet, with the address, the title and, where the browser
-  // takes files, the picture's PNG; elsewhere, or where the sheet is
-  // refused, the address on the clipboard.
-  function share() {
-    const url = address();
-    // The address stands in the sentence, where it can be selected.
-    const copied = () => {
-      const held = document.createElement("span");
-      held.textContent = url;
-      notice.replaceChildren(held);
-      notice.hidden = false;
-      return copyOut(url, "The picture's address is on the clipboard:", held, "its address")
-        .then((said) => notice.prepend(said + " "));
-    };
-    if (!navigator.share) return copied();
-    const data = { title: document.title, text: pictureName(shown), url };
-    try {
-      const files = [pngFile(drawing())];
-      if (navigator.canShare?.({ ...data, files })) data.files = files;
-    } catch (noFile) {
-      // The address alone.
-    }
-    return navigator.share(data).catch((why) => why.name === "AbortError" ? undefined : copied());
-  }
-
-  // The larger view: letters the eye reads on a phone, the picture scrolled
-  // sideways; and back, fitted again.
-  function larger() {
-    const on = document.documentElement.classList.toggle("larger");
-    element("larger").setAttribute("aria-pressed", String(on));
-    if (on) box.style.fontSize = "";
-    else fit(box);
-  }
-
-  // Served over http(s), the page can be installed and keeps its files for
-  // offline use; from file://, where a browser may fetch neither its
-  // manifest nor a worker, it asks for neither.
-  function keepOffline() {
-    if (!/^https?:$/.test(location.protocol)) return;
-    const manifest = document.createElement("link");
-    manifest.rel = "manifest";
-    manifest.href = "manifest.webmanifest";
-    document.head.append(manifest);
-    if (!navigator.serviceWorker) return;
-    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {
-      // Offline use is a bonus: the page works without it.
-    });
-  }
-
-  async function start() {
-    await show(addressed());
-    // One drawing at a time, in the order asked.
-    let drawing = Promise.resolve();
-    const draw = (wanted) => {
-      drawing = drawing.then(() => show(wanted())).catch(cannot);
-    };
-    const step = (by) => () => draw(() => ({ second: Math.max(firstSecond, Math.min(lastSecond, shown + by)) }));
-    previous.addEventListener("click", step(-1));
-    next.addEventListener("click", step(1));
-    element("again").addEventListener("click", () => draw(() => ({ second: currentSecond() })));
-    element("copy").addEventListener("click", copy);
-    element("share").addEventListener("click", share);
-    element("save").addEventListener("click", save);
-    element("larger").addEventListener("click", larger);
-    addEventListener("hashchange", () => {
-      if (location.hash !== "#" + shown) draw(addressed);
-    });
-    addEventListener("resize", () => fit(box));
-    keepOffline();
-    // A horizontal swipe across the picture steps a second: to the left
-    // the next, to the right the previous. A drag that is more vertical
-    // than horizontal is the page's scrolling, left alone.
-    let touched = null;
-    box.addEventListener("touchstart", (event) => {
-      const touch = event.touches.length === 1 ? event.touches[0] : null;
-      // In the larger view a horizontal drag scrolls the picture.
-      touched = touch && !document.documentElement.classList.contains("larger") && { x: touch.clientX, y: touch.clientY };
-    }, { passive: true });
-    box.addEventListener("touchend", (event) => {
-      const touch = event.changedTouches[0];
-      if (!touched || !touch) return;
-      const across = touch.clientX - touched.x;
-      const down = touch.clientY - touched.y;
-      touched = null;
-      if (Math.abs(across) >= 40 && Math.abs(across) > 2 * Math.abs(down)) step(across < 0 ? 1 : -1)();
-    }, { passive: true });
-    box.addEventListener("touchcancel", () => {
-      touched = null;
-    }, { passive: true });
-    document.addEventListener("keydown", (event) => {
-      const by = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
-      if (!by || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented ||
-          event.target.closest?.("input, textarea, select, [contenteditable]")) {
-        return;
-      }
-      event.preventDefault();
-      step(by)();
-    });
-  }
-
-  start().catch(cannot);
+  return { second: currentSecond(), why };
 }
+
+// Settles once the next frame has been painted; at once where the page is
+// hidden, as a hidden page paints no frame.
+const painted = () => new Promise((settle) => {
+  if (document.visibilityState === "hidden") settle();
+  else requestAnimationFrame(() => setTimeout(settle));
+});
+
+// What the frame that first shows the picture holds is set first; the
+// marks and the address, which no one sees in it, wait for its paint:
+// on a slow phone they cost the picture a frame.
+async function show({ second, why }) {
+  const text = await picture(second);
+  showPicture(box, second, text);
+  when.textContent = pictureName(second);
+  notice.textContent = why || "";
+  notice.hidden = !why;
+  previous.disabled = second <= firstSecond;
+  next.disabled = second >= lastSecond;
+  document.documentElement.classList.add("drawn");
+  document.title = utc(second) + " (second " + second + ") · julia-letters";
+  shown = second;
+  await painted();
+  box.dataset.second = String(second);
+  box.dataset.drawn = String(Number(box.dataset.drawn || 0) + 1);
+  // The address names the picture without a step in the history for each.
+  if (location.hash !== "#" + second) {
+    try {
+      history.replaceState(history.state, "", "#" + second);
+    } catch (refused) {
+      location.replace("#" + second);
+    }
+  }
+}
+
+function cannot() {
+  controls.hidden = true;
+  element("cannot-draw").hidden = false;
+}
+
+const say = (sentence) => {
+  notice.textContent = sentence;
+  notice.hidden = false;
+};
+
+// Puts text on the clipboard and says so; where the page may not, it
+// selects the node that holds the text, and says how to copy it.
+function copyOut(text, copied, node, what) {
+  const refused = () => {
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    return "The page may not write to the clipboard here: " + what + " is selected, copy it with Ctrl+C or ⌘C.";
+  };
+  let writing;
+  try {
+    writing = navigator.clipboard.writeText(text).then(() => copied);
+  } catch (missing) {
+    writing = Promise.reject(missing);
+  }
+  return writing.catch(refused);
+}
+
+const copy = () => copyOut(box.textContent, "The picture's 24 lines are on the clipboard.", box, "the picture")
+  .then(say);
+
+// The address that names the picture shown.
+const address = () => location.href.split("#")[0] + "#" + shown;
+const fileName = () => "julia-letters-" + shown + ".png";
+
+// The picture as an image: its 24 lines in the page's monospace font and
+// colours, each letter in its cell, at twice its CSS size at least (more
+// on a denser screen), with its name under it. Drawn in the page, from
+// the text; it fetches nothing.
+function drawing() {
+  const scale = Math.max(2, Math.ceil(devicePixelRatio || 1));
+  const size = 16 * scale;
+  const cell = size * 0.6;
+  const line = size * 1.15;
+  const margin = size;
+  // The picture's shape is its text's: its lines, each as long as the first.
+  const rows = box.textContent.split("\n").slice(0, -1);
+  const width = rows[0].length * cell;
+  const canvas = document.createElement("canvas");
+  canvas.width = Math.ceil(width + 2 * margin);
+  canvas.height = Math.ceil(rows.length * line + 2.5 * margin);
+  const context = canvas.getContext("2d");
+  context.fillStyle = getComputedStyle(document.documentElement).backgroundColor;
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  context.fillStyle = getComputedStyle(box).color;
+  context.textBaseline = "top";
+  context.font = size + "px " + getComputedStyle(box).fontFamily;
+  rows.forEach((row, y) => {
+    for (let x = 0; x < row.length; ++x) {
+      if (row[x] !== " ") context.fillText(row[x], margin + x * cell, margin + y * line, cell);
+    }
+  });
+  context.font = size * 0.75 + "px " + getComputedStyle(document.body).fontFamily;
+  context.fillText(pictureName(shown), margin, margin * 1.5 + rows.length * line, width);
+  return canvas;
+}
+
+// The PNG file of a drawing, made at once, so that a share sheet opens
+// in the click that asked for it; its base64 decoded as the library
+// decodes its module's.
+const pngFile = (canvas) =>
+  new File([decoded(canvas.toDataURL("image/png").split(",")[1])], fileName(), { type: "image/png" });
+
+function save() {
+  const link = document.createElement("a");
+  link.download = fileName();
+  link.href = URL.createObjectURL(pngFile(drawing()));
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The share sheet, with the address, the title and, where the browser
+// takes files, the picture's PNG; elsewhere, or where the sheet is
+// refused, the address on the clipboard.
+function share() {
+  const url = address();
+  // The address stands in the sentence, where it can be selected.
+  const copied = () => {
+    const held = document.createElement("span");
+    held.textContent = url;
+    notice.replaceChildren(held);
+    notice.hidden = false;
+    return copyOut(url, "The picture's address is on the clipboard:", held, "its address")
+      .then((said) => notice.prepend(said + " "));
+  };
+  if (!navigator.share) return copied();
+  const data = { title: document.title, text: pictureName(shown), url };
+  try {
+    const files = [pngFile(drawing())];
+    if (navigator.canShare?.({ ...data, files })) data.files = files;
+  } catch (noFile) {
+    // The address alone.
+  }
+  return navigator.share(data).catch((why) => why.name === "AbortError" ? undefined : copied());
+}
+
+// The larger view: letters the eye reads on a phone, the picture scrolled
+// sideways; and back, fitted again.
+function larger() {
+  const on = document.documentElement.classList.toggle("larger");
+  element("larger").setAttribute("aria-pressed", String(on));
+  if (on) box.style.fontSize = "";
+  else fit(box);
+}
+
+// Served over http(s), the page can be installed and keeps its files for
+// offline use; from file://, where a browser may fetch neither its
+// manifest nor a worker, it asks for neither.
+function keepOffline() {
+  if (!/^https?:$/.test(location.protocol)) return;
+  const manifest = document.createElement("link");
+  manifest.rel = "manifest";
+  manifest.href = "manifest.webmanifest";
+  document.head.append(manifest);
+  if (!navigator.serviceWorker) return;
+  navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {
+    // Offline use is a bonus: the page works without it.
+  });
+}
+
+async function start() {
+  await show(addressed());
+  // One drawing at a time, in the order asked.
+  let drawing = Promise.resolve();
+  const draw = (wanted) => {
+    drawing = drawing.then(() => show(wanted())).catch(cannot);
+  };
+  const step = (by) => () => draw(() => ({ second: Math.max(firstSecond, Math.min(lastSecond, shown + by)) }));
+  previous.addEventListener("click", step(-1));
+  next.addEventListener("click", step(1));
+  element("again").addEventListener("click", () => draw(() => ({ second: currentSecond() })));
+  element("copy").addEventListener("click", copy);
+  element("share").addEventListener("click", share);
+  element("save").addEventListener("click", save);
+  element("larger").addEventListener("click", larger);
+  addEventListener("hashchange", () => {
+    if (location.hash !== "#" + shown) draw(addressed);
+  });
+  addEventListener("resize", () => fit(box));
+  keepOffline();
+  // A horizontal swipe across the picture steps a second: to the left
+  // the next, to the right the previous. A drag that is more vertical
+  // than horizontal is the page's scrolling, left alone.
+  let touched = null;
+  box.addEventListener("touchstart", (event) => {
+    const touch = event.touches.length === 1 ? event.touches[0] : null;
+    // In the larger view a horizontal drag scrolls the picture.
+    touched = touch && !document.documentElement.classList.contains("larger") && { x: touch.clientX, y: touch.clientY };
+  }, { passive: true });
+  box.addEventListener("touchend", (event) => {
+    const touch = event.changedTouches[0];
+    if (!touched || !touch) return;
+    const across = touch.clientX - touched.x;
+    const down = touch.clientY - touched.y;
+    touched = null;
+    if (Math.abs(across) >= 40 && Math.abs(across) > 2 * Math.abs(down)) step(across < 0 ? 1 : -1)();
+  }, { passive: true });
+  box.addEventListener("touchcancel", () => {
+    touched = null;
+  }, { passive: true });
+  document.addEventListener("keydown", (event) => {
+    const by = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
+    if (!by || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented ||
+        event.target.closest?.("input, textarea, select, [contenteditable]")) {
+      return;
+    }
+    event.preventDefault();
+    step(by)();
+  });
+}
+
+start().catch(cannot);

@@ -115,7 +115,7 @@ try {
       const scripts = fetched.filter((name) => name.endsWith(".js"));
       check(text === expected, `${variant}, ${policy} policy: the pictures of seconds ${seconds.join(", ")}` +
             (text === expected ? "" : ` (got ${text.length} characters: ${text.slice(0, 80)})`));
-      const plain = scripts.filter((name) => !/(^|\/)(usage|index|wasm)\.js$/.test(name));
+      const plain = scripts.filter((name) => !/(^|\/)(usage|index|wasm|base64)\.js$/.test(name));
       if (policy === "strict") {
         check(plain.length === 0, `${variant}, strict policy: WebAssembly drew, and the plain build was not fetched (${scripts})`);
       } else {

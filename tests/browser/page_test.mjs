@@ -181,7 +181,7 @@ const shown = (tab) => tab.run(() => {
            label: pre.getAttribute("aria-label"), role: pre.getAttribute("role"),
            when: document.querySelector("#when").textContent, hash: location.hash,
            notice: notice.checkVisibility() ? notice.textContent : "",
-           plain: typeof juliaLettersPlain === "function" };
+           plain: typeof juliaLettersPlain !== "undefined" && typeof juliaLettersPlain.default === "function" };
 });
 // Visible as a reader sees it: laid out, and not hidden by its visibility either.
 const visible = (tab, selector) => tab.run((selector) =>

@@ -2,7 +2,8 @@
 # scripts/release.sh releases a commit: in a copy of the tree with one
 # change no commit holds, it refuses, names the change, exits non-zero and
 # leaves OUT without SHA256SUMS. Exit status 77: this machine lacks a tool
-# the release needs, so the script stops before it looks at the tree, or the
+# the release needs (esbuild among them), so the script stops before it
+# looks at the tree, or the
 # source is not a git work tree.
 # Usage: release_dirty_tree_test.sh SOURCE_DIR
 set -euo pipefail
@@ -32,8 +33,10 @@ echo "// a change" >>"$copy/src/main.cpp"
 mkdir "$work/out"
 echo stale >"$work/out/SHA256SUMS"
 status=0
-"$copy/scripts/release.sh" "$work/out" >"$work/log" 2>&1 || status=$?
-if grep -q "needs these Debian packages" "$work/log"; then
+# The copy has no npm packages: the checkout's esbuild, where it has one.
+JULIA_ESBUILD=$source_dir/tests/browser/node_modules/esbuild "$copy/scripts/release.sh" "$work/out" >"$work/log" 2>&1 ||
+    status=$?
+if grep -q "needs these Debian packages\|scripts with esbuild" "$work/log"; then
     cat "$work/log"
     exit 77
 fi

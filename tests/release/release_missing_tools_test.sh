@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/release.sh on a machine that lacks a tool stops before building:
-# it names the Debian package to install, exits non-zero, and leaves OUT
+# it names the Debian package to install (or, for esbuild, the npm command),
+# exits non-zero, and leaves OUT
 # without SHA256SUMS (an earlier one included), so it never looks complete.
 # Usage: release_missing_tools_test.sh SOURCE_DIR
 set -euo pipefail
@@ -42,4 +43,18 @@ dpkg-buildpackage dpkg-dev
 x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 zip zip
 CASES
+# Without esbuild, which builds the page's scripts and comes from npm: the
+# run says how to install it.
+out=$work/out-esbuild
+mkdir "$out"
+echo "stale" >"$out/SHA256SUMS"
+status=0
+JULIA_ESBUILD=$work/nowhere "$source_dir/scripts/release.sh" "$out" >"$work/log" 2>&1 || status=$?
+if [ "$status" -eq 0 ] || ! grep -qF "npm ci --prefix tests/browser" "$work/log" || [ -n "$(ls -A "$out")" ]; then
+    echo "FAIL without esbuild: exit $status, OUT holds '$(ls -A "$out")', said:"
+    cat "$work/log"
+    failures=$((failures + 1))
+else
+    echo "without esbuild: $(cat "$work/log")"
+fi
 ((failures == 0))
