@@ -3,9 +3,11 @@
 # WebAssembly program under Node.js), as a user runs it: to a file and a
 # pipe, a pipe its reader has let fill up, with odd arguments and input,
 # with output that cannot be written, and with the clock pinned; under
-# Node.js with a file-size limit too, which Windows does not have. Each run must exit with status 0, write nothing to
-# standard error, and print the picture of a second it ran in: 1,920 bytes
-# under Node.js, 1,944 on Windows, where each line ends in CR LF. The cases
+# Node.js with a file-size limit too, which Windows does not have: the
+# cases of cases.txt, which the native runner runs too, and the runs of its
+# own. Each run must exit with status 0, write nothing to standard error,
+# and print the picture of a second it ran in: 1,920 bytes under Node.js,
+# 1,944 on Windows, where each line ends in CR LF. The cases
 # with the clock pinned, and Windows' console, are tests of their own; exit
 # status 77: the console case cannot run here (no tmux).
 # Usage: hosted_program_test.sh unpinned|pinned|console windows|node PICTURE_BYTES EMULATOR... -- PRINT_PICTURES PROGRAM
@@ -105,25 +107,44 @@ expect_beginning() {
     fail "$name: not the beginning of the picture of any second from $before to $after"
 }
 
+# cases KIND: the program's cases of that kind (cases.txt, which the native
+# runner reads too), one a line, their fields apart by tabs.
+cases() {
+    awk -F '\t' -v kind="$1" -v OFS='\t' '$1 == kind { $1 = ""; sub(/^\t/, ""); print }' "$(dirname "$0")/cases.txt"
+}
+
+# arguments WORDS: the words of a case's arguments, one a line, each ended
+# by NUL: '' an empty one, repeat(N,WORD) N of WORD, word(N,C) one of N
+# characters C.
+arguments() {
+    local word count
+    for word in $1; do
+        if [ "$word" = "''" ]; then
+            printf '\0'
+        elif [[ $word =~ ^repeat\(([0-9]+),(.+)\)$ ]]; then
+            for ((count = 0; count < BASH_REMATCH[1]; ++count)); do printf '%s\0' "${BASH_REMATCH[2]}"; done
+        elif [[ $word =~ ^word\(([0-9]+),(.)\)$ ]]; then
+            head -c "${BASH_REMATCH[1]}" /dev/zero | tr '\0' "${BASH_REMATCH[2]}"
+            printf '\0'
+        else
+            printf '%s\0' "$word"
+        fi
+    done
+}
+
 # The clock pinned: the seed is the low 32 bits of the second, past 2038 and
-# 2106 too. Seeds that differ only in bit 31 draw the same picture, so the
-# seconds are chosen to draw pictures that differ pairwise.
+# 2106 too; the table's seconds draw pictures that differ pairwise.
 pinned_cases() {
-    local day time seed pictures=()
-    while read -r day time seed; do
-        bash "$(dirname "$0")/../support/pinned_clock.sh" "$day $time" "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err"
-        expect_silent_exit "at $day $time" $?
-        cmp -s "$work/out" "$(picture_file "$seed")" || fail "at $day $time: not the picture of seed $seed"
+    local utc seed pictures=()
+    while IFS=$'\t' read -r utc seed; do
+        bash "$(dirname "$0")/../support/pinned_clock.sh" "$utc" "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err"
+        expect_silent_exit "at $utc" $?
+        cmp -s "$work/out" "$(picture_file "$seed")" || fail "at $utc: not the picture of seed $seed"
         pictures+=("$(picture_file "$seed")")
-    done <<'CASES'
-1970-01-01 00:00:00 0
-2038-01-19 03:14:09 2147483649
-2106-02-07 06:28:15 4294967295
-2106-02-07 06:28:18 2
-2200-01-01 00:00:00 2963151104
-CASES
-    [ "$(for picture in "${pictures[@]}"; do md5sum <"$picture"; done | sort -u | wc -l)" -eq 5 ] ||
-        fail "the pinned seconds do not draw 5 different pictures"
+    done < <(cases pinned)
+    ((${#pictures[@]})) || fail "the table has no pinned case"
+    [ "$(for picture in "${pictures[@]}"; do md5sum <"$picture"; done | sort -u | wc -l)" -eq "${#pictures[@]}" ] ||
+        fail "the pinned seconds do not draw ${#pictures[@]} different pictures"
 }
 
 # Node.js only: writes that fail, or take part of a line, through a
@@ -183,26 +204,37 @@ unpinned_cases() {
     "${emulator[@]}" "$program" </dev/null 2>"$work/err" | cat >"$work/out"
     expect_run "to a pipe" "${PIPESTATUS[0]}" "$before" "$(date +%s)"
 
-    run "--help" --help </dev/null
-    run "option-like arguments" -h --version - -- "" </dev/null
-    run "a 20,000-character argument" "$(head -c 20000 /dev/zero | tr '\0' x)" </dev/null
-    # shellcheck disable=SC2046
-    run "1,000 arguments" $(yes 24 | head -n 1000) </dev/null
-    run "standard input closed" <&-
+    # The table's arguments and input, then its output that cannot be
+    # written: the run still ends cleanly and silently.
+    local name where input words given=()
     head -c 2000 /dev/zero | tr '\0' '\a' >"$work/noise"
-    run "noise on standard input" - <"$work/noise"
-
-    # Output that cannot be written: the run still ends cleanly and silently.
-    "${emulator[@]}" "$program" </dev/null >&- 2>"$work/err"
-    expect_silent_exit "standard output closed" $?
-    "${emulator[@]}" "$program" </dev/null >/dev/full 2>"$work/err"
-    expect_silent_exit "standard output a full device" $?
-    # A pipe whose reader has gone before the first write: the program's side is
-    # opened while this shell holds the other end, which it then closes.
-    mkfifo "$work/fifo"
-    bash -c 'exec 3<>"$1"; exec >"$1"; exec 3>&-; shift; exec "$@"' - "$work/fifo" \
-        "${emulator[@]}" "$program" </dev/null 2>"$work/err"
-    expect_silent_exit "a pipe without a reader" $?
+    while IFS=$'\t' read -r name where input words; do
+        [ "$where" = everywhere ] || [ "$system" != windows ] || continue
+        mapfile -d '' -t given < <(arguments "$words")
+        case $input in
+            null) run "$name" "${given[@]}" </dev/null ;;
+            closed) run "$name" "${given[@]}" <&- ;;
+            noise) run "$name" "${given[@]}" <"$work/noise" ;;
+            *) fail "$name: no input $input" ;;
+        esac
+    done < <(cases arguments)
+    local output
+    while IFS=$'\t' read -r name output; do
+        case $output in
+            closed) "${emulator[@]}" "$program" </dev/null >&- 2>"$work/err" ;;
+            full) "${emulator[@]}" "$program" </dev/null >/dev/full 2>"$work/err" ;;
+            # A pipe whose reader has gone before the first write: the
+            # program's side is opened while this shell holds the other
+            # end, which it then closes.
+            no-reader)
+                rm -f "$work/fifo"
+                mkfifo "$work/fifo"
+                bash -c 'exec 3<>"$1"; exec >"$1"; exec 3>&-; shift; exec "$@"' - "$work/fifo" \
+                    "${emulator[@]}" "$program" </dev/null 2>"$work/err" ;;
+            *) fail "$name: no output $output"; continue ;;
+        esac
+        expect_silent_exit "$name" $?
+    done < <(cases unwritable)
 
     # A pipe that its reader has let fill up: the program waits until the
     # reader drains it, as the native program waits, and its picture
@@ -222,17 +254,23 @@ unpinned_cases() {
     node_without_webassembly_cases
     # A file that reaches its size limit (bash counts it in blocks of 1,024
     # bytes) keeps what fitted: the beginning of the picture.
-    before=$(date +%s)
-    (ulimit -f 1 && exec "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err")
-    status=$?
-    after=$(date +%s)
-    expect_silent_exit "a file-size limit of 1,024 bytes" "$status"
-    [ "$(wc -c <"$work/out")" -eq 1024 ] || fail "a file-size limit of 1,024 bytes: the file holds $(wc -c <"$work/out") bytes"
-    kept=no
-    for ((second = before; second <= after; ++second)); do
-        cmp -s -n 1024 "$work/out" "$(picture_file "$second")" && kept=yes
-    done
-    [ "$kept" = yes ] || fail "a file-size limit of 1,024 bytes: not the beginning of the picture of any second from $before to $after"
+    local limit bytes kept
+    while read -r limit; do
+        bytes=$((limit < picture_bytes ? limit : picture_bytes))
+        before=$(date +%s)
+        (ulimit -f $((limit / 1024)) && exec "${emulator[@]}" "$program" </dev/null >"$work/out" 2>"$work/err")
+        status=$?
+        after=$(date +%s)
+        expect_silent_exit "a file-size limit of $limit bytes" "$status"
+        [ "$(wc -c <"$work/out")" -eq "$bytes" ] ||
+            fail "a file-size limit of $limit bytes: the file holds $(wc -c <"$work/out") bytes, not $bytes"
+        kept=no
+        for ((second = before; second <= after; ++second)); do
+            cmp -s -n "$bytes" "$work/out" "$(picture_file "$second")" && kept=yes
+        done
+        [ "$kept" = yes ] ||
+            fail "a file-size limit of $limit bytes: not the beginning of the picture of any second from $before to $after"
+    done < <(cases size-limit)
 }
 
 # A console: the screen shows the picture. Wine draws its console on a

@@ -8,10 +8,17 @@
 
 #include "seed_picture.h"
 #include "cpu_family.h"
+#include "program_cases.h"
 #include "program_command.h"
 #include "run_program.h"
 
 namespace {
+
+// The program's cases, which the hosted runner runs too.
+ProgramCases program_cases()
+{
+    return read_program_cases(JULIA_PROGRAM_CASES);
+}
 
 constexpr std::size_t picture_bytes = JULIA_PICTURE_BYTES;
 
@@ -130,20 +137,8 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
 #ifdef JULIA_TESTS_STATIC_PROGRAM
     GTEST_SKIP() << "faketime's preloaded clock cannot reach a statically linked program";
 #endif
-    // Seeds that differ only in bit 31 draw the same picture (the
-    // generator's top bit never reaches its output), so the seconds are
-    // chosen to draw pictures that differ pairwise.
-    const struct {
-        const char* utc;
-        std::uint32_t seed;
-    } cases[] = {
-        {"1970-01-01 00:00:00", 0u},
-        {"2026-12-22 12:00:00", 1797940800u},
-        {"2038-01-19 03:14:09", 0x80000001u},            // past the 31 bits of a signed 32-bit time
-        {"2106-02-07 06:28:15", 0xffffffffu},
-        {"2106-02-07 06:28:18", 2u},                     // 2^32 + 2: the seed wraps
-        {"2200-01-01 00:00:00", static_cast<std::uint32_t>(7258118400ull)},
-    };
+    // The table's seconds draw pictures that differ pairwise.
+    const std::vector<PinnedCase> cases = program_cases().pinned;
     for (const auto& c : cases) {
         for (const auto& other : cases) {
             ASSERT_TRUE(&c == &other || picture_for_seed(c.seed) != picture_for_seed(other.seed))
@@ -162,18 +157,8 @@ TEST(Program, SeedsWithTheLow32BitsOfTheTime)
 
 TEST(Program, IgnoresItsArgumentsAndItsInput)
 {
-    const struct {
-        std::vector<std::string> arguments;
-        Stdin input;
-    } cases[] = {
-        {{"--help"}, Stdin::dev_null},
-        {{"-h", "--version", "-", "--", ""}, Stdin::dev_null},
-        {{std::string(100000, 'x')}, Stdin::dev_null},
-        {std::vector<std::string>(1000, "24"), Stdin::dev_null},
-        {{}, Stdin::closed},
-        {{"-"}, Stdin::noise},
-    };
-    for (const auto& c : cases) {
+    for (const ArgumentsCase& c : program_cases().arguments) {
+        SCOPED_TRACE(c.name);
         RunSetup setup = plain_run();
         setup.command.insert(setup.command.end(), c.arguments.begin(), c.arguments.end());
         setup.stdin_kind = c.input;
@@ -183,9 +168,10 @@ TEST(Program, IgnoresItsArgumentsAndItsInput)
 
 TEST(Program, ExitsWithStatusZeroWhenItsOutputCannotBeWritten)
 {
-    for (const Stdout where : {Stdout::closed, Stdout::dev_full, Stdout::broken_pipe}) {
+    for (const UnwritableCase& c : program_cases().unwritable) {
+        SCOPED_TRACE(c.name);
         RunSetup setup = plain_run();
-        setup.stdout_kind = where;
+        setup.stdout_kind = c.output;
         expect_clean_exit(setup, run_program(setup));
     }
 }
@@ -193,8 +179,10 @@ TEST(Program, ExitsWithStatusZeroWhenItsOutputCannotBeWritten)
 TEST(Program, FillsAFileUpToItsSizeLimitAndExitsCleanly)
 {
     // A write past the limit fails, as on a full device; the file keeps
-    // what fitted. Without the limit the file holds the whole picture.
-    for (const long long limit : {-1LL, 0LL, 1024LL, 2048LL}) {
+    // what fitted. Without the limit (-1) the file holds the whole picture.
+    std::vector<long long> limits = program_cases().size_limits;
+    limits.insert(limits.begin(), -1);
+    for (const long long limit : limits) {
         RunSetup setup = plain_run();
         setup.stdout_kind = Stdout::file;
         setup.file_size_limit = limit;
