@@ -337,9 +337,14 @@ if ((verdicts != total)) || [ "$(find "$work/verdicts" -type f | wc -l)" -ne "$t
     echo "  BROKEN    $verdicts verdicts for the table's $total records"
     problems=$((problems + 1))
 fi
-echo "equivalent edits, each with why it changes nothing (the suite passed each):"
+echo "equivalent edits, each with why it changes nothing (the suite passed each, in the seconds given):"
+line=0
 while IFS=$'\t' read -r kind name why _; do
-    [ "$kind" = equivalent ] && printf '  %s: %s\n' "$name" "$why"
+    line=$((line + 1))
+    [ "$kind" = equivalent ] || continue
+    took=
+    [ ! -f "$work/verdicts/$line" ] || took=" ($(cut -f 3 "$work/verdicts/$line"))"
+    printf '  %s: %s%s\n' "$name" "$why" "$took"
 done <"$records"
 if ((survived + problems)); then
     echo "$survived faults survived; $problems records need attention"
