@@ -25,7 +25,7 @@ import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, sta
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 
@@ -192,9 +192,8 @@ try {
     // The drawing twin: its script only draws that picture with the
     // program's WebAssembly, the page's own, and sets the text: the least
     // that a page drawing it with WebAssembly costs.
-    const wasm = readFileSync(join(site, "julia-letters.js"), "utf8").split("\n")
-      .find((line) => line.startsWith("var juliaLettersWasm = "));
-    writeFileSync(join(site, "draw-only.js"), `${wasm}
+    const { default: wasm } = await import(pathToFileURL(join(site, "element", "wasm.js")));
+    writeFileSync(join(site, "draw-only.js"), `var juliaLettersWasm = ${JSON.stringify(wasm)};
 document.documentElement.classList.add("scripted");
 {
   const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(juliaLettersWasm) :
