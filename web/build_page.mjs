@@ -42,14 +42,16 @@ try {
     plugins: [fromPackage],
     // Chromium's hint to compile every function of the script with the
     // script: nearly all of them run as the page loads, and each compiled
-    // on its first call costs a slow phone a millisecond or so.
-    banner: { js: "//# allFunctionsCalledOnLoad" },
+    // on its first call costs a slow phone a millisecond or so. Strict, as
+    // the modules it is made of are.
+    banner: { js: '//# allFunctionsCalledOnLoad\n"use strict";' },
   });
   await build({
     ...common,
     entryPoints: [join(packageFolder, "plain.js")],
     outfile: join(out, "julia-letters-plain.js"),
     globalName: "juliaLettersPlain",
+    banner: { js: '"use strict";' },
   });
 } catch (failed) {
   // esbuild has said what failed.

@@ -244,9 +244,9 @@ try() {
     esac
 }
 
-# next_record: the line of the next record in the queue, nothing once it
-# is empty; one worker at a time takes one.
-next_record() {
+# next_records: the lines of the next records in the queue, apart by
+# spaces, nothing once it is empty; one worker at a time takes them.
+next_records() {
     local lock taken
     exec {lock}>"$work/queue.lock"
     flock "$lock"
@@ -259,20 +259,31 @@ next_record() {
 # worker INDEX: records from the queue, each tried in the worker's own
 # tree and its own build of the record's target, until none is left.
 worker() {
-    local index=$1 copy line kind name why file from to needs target refused catcher
+    local index=$1 copy lines line kind name why file from to needs target refused catcher
     copy=$(tree "$index")
-    while line=$(next_record) && [ -n "$line" ]; do
-        IFS=$'\t' read -r kind name why file from to needs target refused catcher <<<"$(sed -n "${line}p" "$records")"
-        try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$catcher" "$copy" "$index"
+    while lines=$(next_records) && [ -n "$lines" ]; do
+        for line in $lines; do
+            IFS=$'\t' read -r kind name why file from to needs target refused catcher <<<"$(sed -n "${line}p" "$records")"
+            try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$catcher" "$copy" "$index"
+        done
     done
 }
 
-# The queue: the other targets' records first, whose emulators and
-# browsers take the longest (about 16 s a fault here, against 3 for this
-# machine's own), in the table's order, so that at the end the workers
-# share out the short ones and finish together.
-awk -F '\t' '$8 != "-" { print NR }' "$records" >"$work/queue"
-awk -F '\t' '$8 == "-" { print NR }' "$records" >>"$work/queue"
+# The queue: the records of each target and file together, so that the
+# build that puts one fault's file back builds the next fault too (for
+# the WebAssembly build's sources, half a minute a build). The other
+# targets' first, whose emulators and browsers take the longest (about
+# 16 s a fault here, against 3 for this machine's own), so that at the end
+# the workers share out the short ones and finish together.
+queue() {
+    awk -F '\t' -v native="$1" '($8 == "-") == native {
+            key = $8 "\t" $4
+            if (!(key in lines)) order[++n] = key
+            lines[key] = lines[key] " " NR
+        }
+        END { for (i = 1; i <= n; i++) print substr(lines[order[i]], 2) }' "$records"
+}
+{ queue 0 && queue 1; } >"$work/queue"
 echo 0 >"$work/taken"
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
