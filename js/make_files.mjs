@@ -19,26 +19,18 @@ const header = "// Made by make_files.mjs from the program's build: edit the pro
 writeFileSync(join(folder, "wasm.js"),
               header + `export default "${readFileSync(wasm).toString("base64")}";\n`);
 
-// wasm2js writes an ES module that imports its functions, instantiates the
-// program at once and exports what it exports. What the package needs is
-// its function asmFunc, which instantiates the program: binaryen before
-// version 110 or so gives it the imports by their names alone (asmFunc(env),
-// imported as "import { NAME } from 'MODULE'"), later ones by module, as
-// WebAssembly's instance takes them (asmFunc(imports), "import * as MODULE").
+// wasm2js --emscripten writes one function, instantiate(imports), which
+// instantiates the program with the imports it is given: binaryen before
+// version 110 or so takes them by their names alone, later ones by module,
+// as WebAssembly's instance takes them; they are given both ways.
 const converted = readFileSync(plain, "utf8");
-const start = converted.search(/^function /m);
-const end = converted.search(/^var retasmFunc = /m);
-const named = [...converted.matchAll(/^import \{ (\w+) \} from '(\w+)';$/gm)];
-const byModule = /^function asmFunc\(imports\) \{$/m.test(converted) && /^import \* as \w+ from '\w+';$/m.test(converted);
-const byName = /^function asmFunc\(env\) \{$/m.test(converted) && named.length > 0;
-if (start < 0 || end < start || !(byModule || byName)) {
-  console.error(`make_files.mjs: ${plain} is not wasm2js's output as this script knows it`);
+if (!converted.startsWith("function instantiate(")) {
+  console.error(`make_files.mjs: ${plain} is not wasm2js --emscripten's output`);
   process.exit(1);
 }
-const environment = byModule ? "imports" :
-  `{ abort() { throw new Error("abort"); }, ${named.map(([, name, module]) => `${name}: imports.${module}.${name}`).join(", ")} }`;
 writeFileSync(join(folder, "plain.js"), header +
-  "export default (function () {\n" + converted.slice(start, end) +
-  "return function instantiate(imports) {\n" +
-  `  return asmFunc(${environment});\n` +
+  "export default (function () {\n" + converted + "\n" +
+  "return function (imports) {\n" +
+  '  const byName = { abort() { throw new Error("abort"); }, ...imports.julia_letters };\n' +
+  "  return instantiate({ ...imports, ...byName, env: byName });\n" +
   "};\n})();\n");
