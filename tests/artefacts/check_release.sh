@@ -9,10 +9,11 @@
 # empty prefix without a network and run as julia-letters, and run once by
 # npx, and installed into an empty folder and run on pinned seconds under
 # each JavaScript runtime the README names (check_runtimes.sh); the web page
-# unzipped and opened from its folder and over http in Chromium, Firefox and
-# WebKit, its pictures shared, saved, enlarged and kept offline; the npm
-# package's element on other sites' pages and in React and Preact, in the
-# same three; the source archive built and tested with the README's own
+# unzipped and the npm package, each opened by every browser test of
+# tests/browser/tests.txt that opens it, in Chromium, Firefox and WebKit
+# (the page from its folder and over http, its pictures shared, saved,
+# enlarged and kept offline; the package's library and element on other
+# sites' pages and in React and Preact); the source archive built and tested with the README's own
 # commands. Every program run must print the picture of a second it ran in.
 # Needs root for dpkg and chroot. Each artefact's check is a part of its
 # own, which runs alone when named; the checksums and the reference pictures
@@ -308,6 +309,30 @@ tail -n 1 "$work/runtimes.log"
 
 }
 
+# browser_tests WHAT OPENED: the browser tests of tests/browser/tests.txt
+# that open WHAT (page or package), given OPENED, in each engine; each
+# prints its last line, or its whole output where it fails.
+browser_tests() {
+    local what=$1 opened=$2 tests name script arguments word browser
+    tests=$(bash "$browser_test/browser_tests.sh" "$what") || fail "the browser tests' table"
+    while read -r name script arguments; do
+        for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
+            local given=()
+            for word in $arguments; do
+                case $word in
+                    "<$what>") given+=("$opened") ;;
+                    "<readme>") given+=("$source_tree/README.md") ;;
+                    "<screenshot>") given+=("$work/$name-${browser%%:*}.png") ;;
+                    *) given+=("$reference") ;;
+                esac
+            done
+            node "$browser_test/$script" "${browser%%:*}" "${browser#*:}" "${given[@]}" >"$work/browser-test.log" 2>&1 ||
+                { cat "$work/browser-test.log"; fail "$script in ${browser%%:*}"; }
+            tail -n 1 "$work/browser-test.log"
+        done
+    done <<<"$tests"
+}
+
 check_web() {
 echo "== the web page, unzipped, opened from its folder and over http with a strict policy in Chromium, Firefox and WebKit"
 unzip -q "$out/$name-web.zip" -d "$work/web"
@@ -334,14 +359,7 @@ for file in "$page"/element/*; do
 done
 ((fetched < 24 * 1024)) || fail "a page that embeds the element fetches $fetched bytes, not under 24 KB"
 echo "the element's files: $(ls "$page/element" | tr '\n' ' '); a usual load fetches $fetched bytes of them"
-for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
-    node "$browser_test/page_test.mjs" "${browser%%:*}" "${browser#*:}" "$page/index.html" \
-        "$work/page-${browser%%:*}.png" "$reference" || fail "the web page in ${browser%%:*}"
-    # Its pictures kept and sent, installed and offline.
-    node "$browser_test/keep_page_test.mjs" "${browser%%:*}" "${browser#*:}" "$page/index.html" "$reference" \
-        >"$work/keep-page.log" 2>&1 || { cat "$work/keep-page.log"; fail "keep_page_test.mjs in ${browser%%:*}"; }
-    tail -n 1 "$work/keep-page.log"
-done
+browser_tests page "$page/index.html"
 
 }
 
@@ -349,16 +367,7 @@ check_npm_pages() {
 echo "== the npm package's types and its linters; its library on another site's pages, natively and bundled;"
 echo "== the element in those pages' layouts and text styles, and rendered by React and Preact"
 "$here/check_package.sh" "$out/$name-node.tgz" || fail "the npm package's types or linters"
-for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
-    for test in "library_page_test.mjs|$source_tree/README.md" element_page_test.mjs frameworks_page_test.mjs; do
-        # The library's test reads the README's examples for a page too.
-        IFS='|' read -r script readme <<<"$test"
-        node "$browser_test/$script" "${browser%%:*}" "${browser#*:}" "$out/$name-node.tgz" \
-            ${readme:+"$readme"} "$reference" >"$work/npm-page.log" 2>&1 ||
-            { cat "$work/npm-page.log"; fail "$script in ${browser%%:*}"; }
-        tail -n 1 "$work/npm-page.log"
-    done
-done
+browser_tests package "$out/$name-node.tgz"
 
 }
 

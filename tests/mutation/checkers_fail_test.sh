@@ -90,6 +90,28 @@ if command -v node >/dev/null; then
     done
 fi
 
+# The browser tests' table: nothing to list, an unknown kind, a missing
+# table, and tables with no tests, a test that opens neither or both, an
+# argument nobody fills in, a script that is not there, and a test script
+# left without a line.
+lister=$here/../browser/browser_tests.sh
+expect "usage:" "$lister"
+expect "usage:" "$lister" pages
+expect "no table" "$lister" --table "$work/nowhere.txt" page
+table() {
+    printf '%s\n' "$@" >"$work/tests.txt"
+}
+grep -v '^web-element ' "$here/../browser/tests.txt" >"$work/no-element.txt"
+for case in "no tests|# nothing" \
+    "opens neither the page nor the package|web-page page_test.mjs <pictures>" \
+    "opens both the page and the package|web-page page_test.mjs <page> <package>" \
+    "unknown argument <picture>|web-page page_test.mjs <page> <picture>" \
+    "no script nowhere_test.mjs|web-page nowhere_test.mjs <page>"; do
+    table "${case#*|}"
+    expect "${case%%|*}" "$lister" --table "$work/tests.txt" page
+done
+expect "element_page_test.mjs has no line" "$lister" --table "$work/no-element.txt" package
+
 # The browser tests of the package on other sites' pages: nothing, an
 # unknown engine, a missing browser or package.
 browser_tests=$here/../browser
