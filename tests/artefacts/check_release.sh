@@ -13,8 +13,9 @@
 # tests/browser/tests.txt that opens it, in Chromium, Firefox and WebKit
 # (the page from its folder and over http, its pictures shared, saved,
 # enlarged and kept offline; the package's library and element on other
-# sites' pages and in React and Preact); the source archive built and tested with the README's own
-# commands. Every program run must print the picture of a second it ran in.
+# sites' pages and in React and Preact); the source archive built and
+# tested with the README's own commands. Every program run must print the
+# picture of a second it ran in.
 # Needs root for dpkg and chroot. Each artefact's check is a part of its
 # own, which runs alone when named; the checksums and the reference pictures
 # come first whatever the parts.
@@ -316,6 +317,7 @@ browser_tests() {
     local what=$1 opened=$2 tests name script arguments word browser
     tests=$(bash "$browser_test/browser_tests.sh" "$what") || fail "the browser tests' table"
     while read -r name script arguments; do
+        [ -n "$name" ] || continue  # no test of this kind
         for browser in chromium:"$(command -v chromium)" firefox:"$(command -v firefox-esr)" webkit:"$minibrowser"; do
             local given=()
             for word in $arguments; do
@@ -323,7 +325,7 @@ browser_tests() {
                     "<$what>") given+=("$opened") ;;
                     "<readme>") given+=("$source_tree/README.md") ;;
                     "<screenshot>") given+=("$work/$name-${browser%%:*}.png") ;;
-                    *) given+=("$reference") ;;
+                    *) given+=("$reference") ;;  # <pictures>, the only other the table's reader lets through
                 esac
             done
             node "$browser_test/$script" "${browser%%:*}" "${browser#*:}" "${given[@]}" >"$work/browser-test.log" 2>&1 ||
