@@ -5,8 +5,10 @@
 # readme_packages, as tests/release/readme_packages_test.sh checks.
 
 # The README's two commands: the build, the native suite, its pinned clock,
-# its manual page, valgrind and the terminal cases.
-readme_packages=(cmake make g++ libgtest-dev faketime groff-base valgrind strace)
+# its manual page, valgrind and the terminal cases, the C library's users'
+# builds (pkg-config) and the Python package (its wheel, pytest and mypy).
+readme_packages=(cmake make g++ libgtest-dev faketime groff-base valgrind strace pkgconf
+    python3-dev python3-setuptools python3-wheel python3-pip python3-venv python3-pytest mypy)
 # The other native builds: clang, Ninja, the benchmarks, the terminal cases under tmux.
 native_packages=(ninja-build clang googletest libbenchmark-dev binutils tmux)
 # The cross targets under qemu-user (googletest builds their GoogleTest).

@@ -13,6 +13,8 @@
 #include "random_view.h"
 #include "seed_survey.h"
 
+using namespace julia_letters::core;
+
 namespace {
 
 // Points whose orbits stay for all 26 steps, and points that leave after one or two.
@@ -145,8 +147,7 @@ void BM_RenderRandomView(benchmark::State& state)
     const StdoutToDevNull quiet;
     std::uint32_t seed = 1797903812u;
     for (auto _ : state) {
-        lcg_seed(seed++);
-        render_random_view();
+        render_random_view(seed++);
     }
 }
 BENCHMARK(BM_RenderRandomView)->Name("render_random_view/search_and_picture");

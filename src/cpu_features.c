@@ -13,7 +13,7 @@
 #endif
 #endif
 
-int cpu_runs_avx2(void)
+int julia_letters_cpu_runs_avx2(void)
 {
 #if defined(JULIA_AVX2_FROM_C_LIBRARY)
     return CPU_FEATURE_ACTIVE(AVX2) ? 1 : 0;

@@ -1,6 +1,8 @@
 #include "cpu_features.h"
 #include "escape_time.h"
 
+namespace julia_letters::core {
+
 int escape_count_lanes()
 {
 #if defined(__wasm_simd128__)
@@ -9,6 +11,8 @@ int escape_count_lanes()
 #else
     // Four lanes in one register where the CPU has AVX2; elsewhere two in
     // one vector register, or one point after the other.
-    return cpu_runs_avx2() ? 4 : 2;
+    return julia_letters_cpu_runs_avx2() ? 4 : 2;
 #endif
 }
+
+}  // namespace julia_letters::core

@@ -10,6 +10,8 @@
 #include <wasm_simd128.h>
 #endif
 
+namespace julia_letters::core {
+
 namespace {
 
 #if defined(__GNUC__)
@@ -156,5 +158,7 @@ inline void count_in_lanes(const double (&x_start)[lanes], const double (&y_star
 #endif
 
 }  // namespace
+
+}  // namespace julia_letters::core
 
 #endif

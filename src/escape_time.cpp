@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <limits>
 
+namespace julia_letters::core {
+
 // Every picture is decided by exact IEEE double arithmetic in the order written
 // here; a build that widens, fuses or reorders it draws different pictures.
 static_assert(std::numeric_limits<double>::is_iec559, "IEEE-754 doubles required");
@@ -68,3 +70,5 @@ int view_is_interesting(double x0, double x1, double y0, double y1, double cr, d
                                   escape_count(x1, y0, cr, ci), escape_count(x1, y1, cr, ci),
                                   escape_count((x0 + x1) * 0.5, (y0 + y1) * 0.5, cr, ci));
 }
+
+}  // namespace julia_letters::core

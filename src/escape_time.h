@@ -1,6 +1,8 @@
 #ifndef JULIA_LETTERS_ESCAPE_TIME_H
 #define JULIA_LETTERS_ESCAPE_TIME_H
 
+namespace julia_letters::core {
+
 // Orbit steps after which a point counts as staying: counts run 0..escape_count_cap.
 inline constexpr int escape_count_cap = 26;
 
@@ -43,5 +45,7 @@ int counts_are_interesting(int count1, int count2, int count3, int count4, int c
 // counts_are_interesting of the escape counts at the corners (x0, y0),
 // (x0, y1), (x1, y0), (x1, y1) and at the centre of the view, in that order.
 int view_is_interesting(double x0, double x1, double y0, double y1, double cr, double ci);
+
+}  // namespace julia_letters::core
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace julia_letters::core {
+
 // The program's own pseudo-random generator, so that a seed draws the same
 // picture whatever the C library's rand() is: a 32-bit linear congruential
 // generator with 15 output bits.
@@ -19,10 +21,15 @@ constexpr int lcg_output(std::uint32_t state)
     return static_cast<int>((state >> 16) & 0x7fffu);
 }
 
-// Sets the process's generator state.
-void lcg_seed(std::uint32_t seed);
+// Advances the generator's state, which its caller keeps (the library has
+// no state of its own, so that threads draw apart), and returns its next
+// value, 0..32767.
+constexpr int lcg_rand(std::uint32_t& state)
+{
+    state = lcg_next_state(state);
+    return lcg_output(state);
+}
 
-// Advances the process's generator and returns its next value, 0..32767.
-int lcg_rand();
+}  // namespace julia_letters::core
 
 #endif

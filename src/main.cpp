@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <ctime>
 
-#include "lcg.h"
 #include "random_view.h"
 
 // WebAssembly's C library keeps a 32-bit time_t, whose time() wraps at
@@ -28,7 +27,6 @@ int main()
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     // The low 32 bits of the time, also once it no longer fits in them.
-    lcg_seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    render_random_view();
+    julia_letters::core::render_random_view(static_cast<std::uint32_t>(std::time(nullptr)));
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "escape_time.h"
 
+namespace julia_letters::core {
+
 char escape_glyph(int count)
 {
     return count >= 0 && count < escape_count_cap ? static_cast<char>('A' + count) : ' ';
@@ -89,3 +91,5 @@ void render_view(int rows, int cols, double x0, double x1, double y0, double y1,
 {
     draw_view(rows, cols, x0, x1, y0, y1, cr, ci, write_char, nullptr);
 }
+
+}  // namespace julia_letters::core

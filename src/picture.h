@@ -1,6 +1,8 @@
 #ifndef JULIA_LETTERS_PICTURE_H
 #define JULIA_LETTERS_PICTURE_H
 
+namespace julia_letters::core {
+
 // 'A' + count for counts 0..25, a space for any other value.
 char escape_glyph(int count);
 
@@ -30,5 +32,7 @@ struct LaneTrace {
 };
 extern LaneTrace lane_trace;
 #endif
+
+}  // namespace julia_letters::core
 
 #endif

@@ -13,8 +13,8 @@ __attribute__((import_module("julia_letters"), import_name("picture_drawn"))) vo
 
 __attribute__((export_name("draw_picture"))) void draw_picture(std::uint32_t seed)
 {
-    char text[picture_bytes];
-    picture_text(seed, text);
-    picture_drawn(text, picture_bytes);
+    char text[julia_letters::core::picture_bytes];
+    julia_letters::core::picture_text(seed, text);
+    picture_drawn(text, julia_letters::core::picture_bytes);
 }
 }

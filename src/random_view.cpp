@@ -4,6 +4,8 @@
 #include "lcg.h"
 #include "picture.h"
 
+namespace julia_letters::core {
+
 double scaled_draw(int r, double lo, double hi)
 {
     // The double nearest 1/32767; multiplying by it (not dividing by 32767)
@@ -13,22 +15,24 @@ double scaled_draw(int r, double lo, double hi)
     return ((value * unit_step) * (hi - lo)) + lo;
 }
 
-double random_between(double lo, double hi)
+double random_between(std::uint32_t& state, double lo, double hi)
 {
-    return scaled_draw(lcg_rand(), lo, hi);
+    return scaled_draw(lcg_rand(state), lo, hi);
 }
 
-void draw_interesting_scene(double& x0, double& x1, double& y0, double& y1, double& cr, double& ci)
+void draw_interesting_scene(std::uint32_t& state, double& x0, double& x1, double& y0, double& y1, double& cr,
+                            double& ci)
 {
+    const auto draw = [&state](double lo, double hi) { return random_between(state, lo, hi); };
     do {
-        draw_scene(random_between, x0, x1, y0, y1, cr, ci);
+        draw_scene(draw, x0, x1, y0, y1, cr, ci);
     } while (!view_is_interesting(x0, x1, y0, y1, cr, ci));
 }
 
-void render_random_view()
+void render_random_view(std::uint32_t seed)
 {
     double x0, x1, y0, y1, cr, ci;
-    draw_interesting_scene(x0, x1, y0, y1, cr, ci);
+    draw_interesting_scene(seed, x0, x1, y0, y1, cr, ci);
     render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci);
 }
 
@@ -47,9 +51,10 @@ bool fill_text(char glyph, void* cursor)
 
 void picture_text(std::uint32_t seed, char (&text)[picture_bytes])
 {
-    lcg_seed(seed);
     double x0, x1, y0, y1, cr, ci;
-    draw_interesting_scene(x0, x1, y0, y1, cr, ci);
+    draw_interesting_scene(seed, x0, x1, y0, y1, cr, ci);
     char* cursor = text;
     draw_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci, fill_text, &cursor);
 }
+
+}  // namespace julia_letters::core

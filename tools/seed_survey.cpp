@@ -9,6 +9,8 @@
 #include "lcg.h"
 #include "random_view.h"
 
+using namespace julia_letters::core;
+
 int attempt_is_accepted(std::uint32_t state)
 {
     // The draws of render_random_view, taken from this state instead of the

@@ -11,6 +11,8 @@
 #include "seed_picture.h"
 #include "picture.h"
 
+using namespace julia_letters::core;
+
 // Each argument is a seed, or FIRST..LAST for every seed between them: the
 // command line of a Windows program holds no more than 32,767 characters.
 int main(int argc, char** argv)

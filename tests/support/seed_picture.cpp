@@ -2,6 +2,8 @@
 
 #include "random_view.h"
 
+using namespace julia_letters::core;
+
 std::string picture_for_seed(std::uint32_t seed)
 {
     char text[picture_bytes];

@@ -15,6 +15,8 @@
 #include <cpuid.h>
 #endif
 
+using namespace julia_letters::core;
+
 namespace {
 
 struct EscapeCase {

@@ -14,6 +14,8 @@
 #include "capture_stdout.h"
 #include "escape_time.h"
 
+using namespace julia_letters::core;
+
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text)

@@ -11,6 +11,8 @@
 #include "lcg.h"
 #include "picture.h"
 
+using namespace julia_letters::core;
+
 namespace {
 
 // The seed whose first value drawn is r.
@@ -28,9 +30,9 @@ TEST(Generator, DrawsTheKnownSequenceFromSeedZero)
 {
     const int expected[20] = {38,   7719,  21238, 2437,  8855,  11797, 8365,  32285, 10450, 30612,
                               5853, 28100, 1142,  281,   20537, 15921, 8945,  26285, 2997,  14680};
-    lcg_seed(0);
+    std::uint32_t state = 0;
     for (int value : expected) {
-        EXPECT_EQ(lcg_rand(), value);
+        EXPECT_EQ(lcg_rand(state), value);
     }
 }
 
@@ -41,9 +43,9 @@ TEST(Generator, AgreesWithTheWindowsCLibrarysRand)
 {
     for (const unsigned seed : {0u, 1u, 12345u, 1797903812u, 0xffffffffu}) {
         std::srand(seed);
-        lcg_seed(seed);
+        std::uint32_t state = seed;
         for (int i = 0; i < 1000; ++i) {
-            ASSERT_EQ(lcg_rand(), std::rand()) << "seed " << seed << ", value " << i;
+            ASSERT_EQ(lcg_rand(state), std::rand()) << "seed " << seed << ", value " << i;
         }
     }
 }
@@ -63,9 +65,9 @@ TEST(Generator, UsesTheWholeSeedAndWrapsItsStateAt32Bits)
         {1766372400u, {12473, 27177, 27843}},
     };
     for (const auto& c : cases) {
-        lcg_seed(c.seed);
+        std::uint32_t state = c.seed;
         for (int value : c.values) {
-            EXPECT_EQ(lcg_rand(), value) << "seed " << c.seed;
+            EXPECT_EQ(lcg_rand(state), value) << "seed " << c.seed;
         }
     }
 }
@@ -82,8 +84,8 @@ TEST(RandomBetween, ReachesBothEndsOfTheProgramsRangesExactly)
         {32767, 0.1, 1.0, 1.0},
     };
     for (const auto& c : cases) {
-        lcg_seed(seed_drawing(c.r));
-        EXPECT_EQ(random_between(c.lo, c.hi), c.value) << "r = " << c.r << " in [" << c.lo << ", " << c.hi << "]";
+        std::uint32_t state = seed_drawing(c.r);
+        EXPECT_EQ(random_between(state, c.lo, c.hi), c.value) << "r = " << c.r << " in [" << c.lo << ", " << c.hi << "]";
     }
 }
 
@@ -104,8 +106,8 @@ TEST(RandomBetween, ScalesByTheNearestDoubleTo1Over32767AndRoundsEachStep)
         {289, -1.0, 1.0, -0.9823603015228737},
     };
     for (const auto& c : cases) {
-        lcg_seed(seed_drawing(c.r));
-        EXPECT_EQ(random_between(c.lo, c.hi), c.value) << "r = " << c.r;
+        std::uint32_t state = seed_drawing(c.r);
+        EXPECT_EQ(random_between(state, c.lo, c.hi), c.value) << "r = " << c.r;
     }
 }
 
@@ -147,8 +149,7 @@ TEST(RenderRandomView, PrintsTheFourthAttemptOfSeedZero)
     const double cr = -0.8170720542008728, ci = -0.10397656178472248;
     const std::string expected = capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
 
-    lcg_seed(0);
-    const std::string picture = capture_stdout(render_random_view);
+    const std::string picture = capture_stdout([] { render_random_view(0); });
     EXPECT_EQ(picture, expected);
     EXPECT_EQ(picture.substr(0, 34), std::string(33, ' ') + "V");
     // The text the library hands out is the picture printed.
@@ -192,24 +193,18 @@ TEST(RenderRandomView, PrintsTheSamePictureForEachSeedWhateverTheBuild)
         EXPECT_EQ(picture.size(), 24u * 80u) << "seed " << c.seed;
         EXPECT_EQ(fnv1a(picture), c.digest) << "seed " << c.seed;
 
-        // Each attempt drew five values, and the search drew no more.
-        std::uint32_t state = c.seed;
+        // Each attempt drew five values, and the search drew no more: it
+        // finds the scene printed, with the same draws.
+        std::uint32_t searched = c.seed;
         for (int i = 0; i < 5 * c.attempts; ++i) {
-            state = lcg_next_state(state);
+            searched = lcg_next_state(searched);
         }
-        const std::uint32_t searched = state;
-        for (int i = 0; i < 3; ++i) {
-            state = lcg_next_state(state);
-            EXPECT_EQ(lcg_rand(), lcg_output(state)) << "seed " << c.seed;
-        }
-
-        // The search alone finds the scene printed, with the same draws.
-        lcg_seed(c.seed);
+        std::uint32_t state = c.seed;
         double x0, x1, y0, y1, cr, ci;
-        draw_interesting_scene(x0, x1, y0, y1, cr, ci);
+        draw_interesting_scene(state, x0, x1, y0, y1, cr, ci);
         const std::string scene = capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
         EXPECT_EQ(fnv1a(scene), c.digest) << "seed " << c.seed;
-        EXPECT_EQ(lcg_rand(), lcg_output(lcg_next_state(searched))) << "seed " << c.seed;
+        EXPECT_EQ(state, searched) << "seed " << c.seed;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "lcg.h"
 #include "random_view.h"
 
+using namespace julia_letters::core;
+
 namespace {
 
 // How many attempts the program's search makes for a seed, read off from
@@ -16,10 +18,10 @@ namespace {
 // its time and move the generator no further.
 std::uint64_t attempts_of_search(std::uint32_t seed)
 {
-    lcg_seed(seed);
+    std::uint32_t searched = seed;
     double x0, x1, y0, y1, cr, ci;
-    draw_interesting_scene(x0, x1, y0, y1, cr, ci);
-    const int next[3] = {lcg_rand(), lcg_rand(), lcg_rand()};
+    draw_interesting_scene(searched, x0, x1, y0, y1, cr, ci);
+    const int next[3] = {lcg_rand(searched), lcg_rand(searched), lcg_rand(searched)};
     std::uint32_t attempt_state = seed;
     for (std::uint64_t attempts = 1; attempts < 100000; ++attempts) {
         attempt_state = walk_ahead(attempt_state, 1);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Python package as its users get it: its source distribution built
+# from the staged tree, the wheel built from that (where a C++ compiler is),
+# one abi3 file for every CPython from 3.8 on; the wheel installed with pip
+# into a fresh virtual environment with no network, and there, from
+# outside the source tree, pytest's cases (test_julia_letters.py: the
+# oracle's pictures of the pinned seconds, the TypeError, python3 -m) and
+# mypy --strict, which accepts typed_caller.py and refuses each line of
+# wrong_caller.py's mistakes.
+# Usage: wheel_test.sh SOURCE_DIR PYTHON CASES PLAIN_PICTURES VERSION
+set -euo pipefail
+[ $# -eq 5 ] || { echo "usage: wheel_test.sh SOURCE_DIR PYTHON CASES PLAIN_PICTURES VERSION" >&2; exit 2; }
+source_dir=$(cd "$1" && pwd) python=$2 cases=$3 plain=$4 version=$5
+here=$source_dir/tests/python
+# shellcheck source=../c_library/seconds.sh
+source "$source_dir/tests/c_library/seconds.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export PYTHONDONTWRITEBYTECODE=1 PIP_NO_INDEX=1 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_NO_CACHE_DIR=1
+
+"$source_dir/python/stage.sh" "$work/stage"
+(cd "$work/stage" && "$python" setup.py -q sdist -d "$work/dist") >"$work/sdist.log" 2>&1 || { cat "$work/sdist.log"; exit 1; }
+sdist=$work/dist/julia-letters-$version.tar.gz
+[ -f "$sdist" ] || { ls "$work/dist"; echo "no source distribution julia-letters-$version.tar.gz"; exit 1; }
+mkdir "$work/unpacked"
+tar -xzf "$sdist" -C "$work/unpacked"
+(cd "$work/unpacked/julia-letters-$version" && "$python" -m pip wheel --no-deps --no-build-isolation -w "$work/dist" .) \
+    >"$work/wheel.log" 2>&1 || { cat "$work/wheel.log"; echo "the source distribution does not build"; exit 1; }
+mapfile -t wheels < <(cd "$work/dist" && ls ./*.whl)
+[ "${#wheels[@]}" -eq 1 ] || { echo "wheels: ${wheels[*]}"; exit 1; }
+wheel=${wheels[0]#./}
+[[ "$wheel" == "julia_letters-$version-cp38-abi3-"*.whl ]] || { echo "the wheel is $wheel, not one abi3 file for CPython 3.8 on"; exit 1; }
+echo "built $wheel from $(basename "$sdist")"
+
+# Debian's pytest and mypy come from the system's packages; the package
+# only from the wheel.
+"$python" -m venv --system-site-packages "$work/venv"
+"$work/venv/bin/python" -m pip install --no-deps "$work/dist/$wheel" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; echo "pip does not install $wheel"; exit 1; }
+
+pinned_seconds "$cases" >"$work/seconds"
+expected_pictures "$plain" <"$work/seconds" >"$work/expected"
+cd "$work"
+JULIA_SECONDS=$work/seconds JULIA_EXPECTED_PICTURES=$work/expected JULIA_PROJECT_VERSION=$version \
+    JULIA_SOURCE_DIR=$source_dir "$work/venv/bin/python" -m pytest -q -p no:cacheprovider "$here/test_julia_letters.py"
+
+mypy=("$work/venv/bin/python" -m mypy --strict --no-incremental --cache-dir=/dev/null)
+"${mypy[@]}" "$here/typed_caller.py" || { echo "mypy --strict refuses a typed caller"; exit 1; }
+status=0
+"${mypy[@]}" "$here/wrong_caller.py" >"$work/mypy.log" 2>&1 || status=$?
+cat "$work/mypy.log"
+[ "$status" -eq 1 ] || { echo "mypy --strict took wrong_caller.py (status $status)"; exit 1; }
+for line in 4 5 6; do
+    grep -q "wrong_caller.py:$line: error" "$work/mypy.log" || { echo "mypy --strict took line $line of wrong_caller.py"; exit 1; }
+done
+echo "the wheel installs, draws and types as its users need"
