@@ -2,13 +2,18 @@
 # Builds every release artefact of the current commit into OUT, as
 # scripts/artefacts/contents.sh lists them:
 #   julia-letters-VERSION.tar.gz                 the tracked files, under one top folder
-#   julia-letters_VERSION_ARCH.deb               the Debian package, for each Debian architecture
+#   julia-letters_VERSION_ARCH.deb               the Debian packages, for each Debian architecture:
+#   libjulia-letters1_VERSION_ARCH.deb           the program, the C library and its headers
+#   libjulia-letters-dev_VERSION_ARCH.deb        (and the Python module for amd64)
+#   python3-julia-letters_VERSION_amd64.deb
 #   julia-letters-VERSION-linux-CPU.tar.gz       the program linked statically, for each CPU
 #   julia-letters-VERSION-windows-x86_64.zip     the Windows program, 64-bit
 #   julia-letters-VERSION-windows-x86.zip        the Windows program, 32-bit
 #   julia-letters-VERSION-node.tgz               the npm package: the library and the command for
 #                                                Node.js, Bun and Deno, and for bundlers and pages
 #   julia-letters-VERSION-web.zip                the web page and the WebAssembly program it runs
+#   julia_letters-VERSION-cp38-abi3-linux_x86_64.whl   the Python package, for every CPython from 3.8
+#   julia_letters-VERSION.tar.gz                 its source distribution
 #   SHA256SUMS                                   written last: only a complete OUT has it
 # Each artefact carries its README from scripts/artefacts/, written for its user.
 # The same commit gives the same bytes, wherever and whenever it is built:
@@ -41,6 +46,10 @@ need i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
 need em++ emscripten
 need node nodejs
 need npm npm
+need_package python3-dev
+need_package python3-setuptools
+need_package python3-wheel
+need_package python3-pip
 host_arch=$(dpkg --print-architecture 2>/dev/null || true)
 for target in "${linux_targets[@]}"; do
     read -r _ triplet _ arch <<<"$target"
@@ -100,13 +109,16 @@ debian_package() {
     if [ "$arch" != "$(dpkg --print-architecture)" ]; then
         options="$options nocheck"
         # shellcheck disable=SC2054 # one argument: dpkg's list of build profiles
-        cross=(--host-arch "$arch" -Pcross,nocheck)
+        cross=(--host-arch "$arch" -Pcross,nocheck,nopython)
     fi
     mkdir -p "$tree"
     tar -xzf "$out/$name.tar.gz" -C "$tree"
     (cd "$tree/$name" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -b -us -uc "${cross[@]}") >"$tree.log" 2>&1 ||
         { tail -n 60 "$tree.log" >&2; return 1; }
-    mv "$tree"/julia-letters_"$version"_"$arch".deb "$out/"
+    local file
+    for file in $(debian_files "$arch"); do
+        mv "$tree/$file" "$out/"
+    done
 }
 
 # static_archive CPU TRIPLET: the program linked statically, its manual
@@ -179,8 +191,29 @@ webassembly() {
     (cd "$folder/.." && zip -q -X -D -9 "$out/$name-web.zip" "${web_zip_files[@]/#/$name-web/}" "$name-web"/element/*)
 }
 
-echo "== Debian packages, static Linux archives, Windows zips and WebAssembly, a few at a time"
-jobs=("windows_zip x86_64-w64-mingw32 x86_64" "windows_zip i686-w64-mingw32 x86" webassembly)
+# python_package: the Python package's source distribution, from the
+# staged tree, with the commit's dates, root's names and in name order;
+# and its wheel, built from it by Debian's Python and setuptools as a user
+# would, with no build path in it and stripped.
+python_package() {
+    local stage=$work/python-stage sdist=julia_letters-$version build=$work/python-build
+    "$source/python/stage.sh" "$stage"
+    mkdir -p "$work/python-sdist" "$build"
+    (cd "$stage" && /usr/bin/python3 setup.py -q sdist -d "$work/python-sdist") >"$work/python.log" 2>&1 ||
+        { cat "$work/python.log" >&2; return 1; }
+    tar -xzf "$work/python-sdist/julia-letters-$version.tar.gz" -C "$build"
+    mv "$build/julia-letters-$version" "$build/$sdist"
+    tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
+        -C "$build" -cf - "$sdist" | gzip -n -9 >"$out/$sdist.tar.gz"
+    rm -rf "${build:?}/$sdist"
+    tar -xzf "$out/$sdist.tar.gz" -C "$build"
+    (cd "$build/$sdist" && CFLAGS="-ffile-prefix-map=$build/$sdist=." LDFLAGS=-s PIP_NO_INDEX=1 PIP_NO_CACHE_DIR=1 \
+        /usr/bin/python3 -m pip wheel --no-deps --no-build-isolation -w "$out" .) >>"$work/python.log" 2>&1 ||
+        { cat "$work/python.log" >&2; return 1; }
+}
+
+echo "== Debian packages, static Linux archives, Windows zips, WebAssembly and Python, a few at a time"
+jobs=("windows_zip x86_64-w64-mingw32 x86_64" "windows_zip i686-w64-mingw32 x86" webassembly python_package)
 for target in "${linux_targets[@]}"; do
     read -r cpu triplet _ arch <<<"$target"
     jobs+=("static_archive $cpu $triplet")

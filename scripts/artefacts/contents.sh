@@ -6,7 +6,20 @@
 # Sourced; its functions read $version and $name (julia-letters-$version).
 
 # The kinds of artefact, each a part of the release's check.
-release_parts=(linux debian windows npm web source)
+release_parts=(linux debian windows npm web python source)
+
+# The Debian packages built for each Debian architecture, and those built
+# for the release machine's own (amd64) alone: the Python module is built
+# by that machine's Python.
+debian_packages=(julia-letters libjulia-letters1 libjulia-letters-dev)
+debian_native_packages=(python3-julia-letters)
+debian_native_arch=amd64
+
+# python_files: the Python package's wheel (for x86_64 Linux and every
+# CPython from 3.8 on: cp38-abi3) and its source distribution.
+python_files() {
+    printf '%s\n' "julia_letters-$version-cp38-abi3-linux_x86_64.whl" "julia_letters-$version.tar.gz"
+}
 
 # The files of each artefact's one top folder.
 # julia-letters-VERSION-linux-CPU.tar.gz: the program linked statically.
@@ -23,8 +36,19 @@ web_zip_files=(LICENSE README.md "${web_page_files[@]}")
 release_files() {
     local cpu arch
     printf '%s\n' "$name.tar.gz" "$name-windows-x86_64.zip" "$name-windows-x86.zip" "$name-node.tgz" "$name-web.zip"
+    python_files
     while read -r cpu _ _ arch; do
         echo "$name-linux-$cpu.tar.gz"
-        [ "$arch" = - ] || echo "julia-letters_${version}_$arch.deb"
+        [ "$arch" != - ] || continue
+        debian_files "$arch"
     done < <(grep -v '^#' "$1")
+}
+
+# debian_files ARCH: the Debian packages' files of ARCH.
+debian_files() {
+    local package packages=("${debian_packages[@]}")
+    [ "$1" != "$debian_native_arch" ] || packages+=("${debian_native_packages[@]}")
+    for package in "${packages[@]}"; do
+        echo "${package}_${version}_$1.deb"
+    done
 }

@@ -49,6 +49,10 @@ mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
 # shellcheck source=../../scripts/need.sh
 source "$source_tree/scripts/need.sh"
 need lintian lintian
+need pkg-config pkgconf
+for package in python3-dev python3-setuptools python3-wheel python3-pip python3-venv python3-pytest mypy; do
+    need_package "$package"
+done
 need man man-db
 need unzip unzip
 need wine wine
@@ -172,13 +176,46 @@ expect_picture "linux-x86_64 under faketime" "$status" "$before" "$(date +%s)"
 
 }
 
+# check_library_packages ARCH TRIPLET: the C library's packages of ARCH,
+# as Debian packages a library: multiarch, the shared library with its
+# SONAME and libc6 alone in libjulia-letters1, what a build needs in
+# libjulia-letters-dev, which depends on that very version.
+check_library_packages() {
+    local arch=$1 triplet=$2 runtime=$out/libjulia-letters1_${version}_$1.deb dev=$out/libjulia-letters-dev_${version}_$1.deb
+    local deb field expected
+    for deb in "$runtime" "$dev"; do
+        for field in "Architecture $arch" "Version $version" "Multi-Arch same"; do
+            [ "$(dpkg-deb --field "$deb" "${field% *}")" = "${field#* }" ] || fail "$(basename "$deb"): ${field% *} is not ${field#* }"
+        done
+    done
+    [ "$(dpkg-deb --field "$runtime" Section)" = libs ] || fail "$(basename "$runtime"): not in section libs"
+    [ "$(dpkg-deb --field "$dev" Section)" = libdevel ] || fail "$(basename "$dev"): not in section libdevel"
+    [ "$(dpkg-deb --field "$dev" Depends)" = "libjulia-letters1 (= $version)" ] ||
+        fail "$(basename "$dev"): Depends: $(dpkg-deb --field "$dev" Depends)"
+    rm -rf "$work/library"
+    dpkg-deb -x "$runtime" "$work/library"
+    local library=$work/library/usr/lib/$triplet/libjulia-letters.so.1 glibc
+    [ -f "$library" ] || fail "$(basename "$runtime") has no /usr/lib/$triplet/libjulia-letters.so.1"
+    readelf -dW "$library" | grep -q '(SONAME).*\[libjulia-letters.so.1\]' || fail "$(basename "$runtime"): no SONAME libjulia-letters.so.1"
+    glibc=$(readelf -VW "$library" | sed -n 's/.*Name: GLIBC_\([0-9.]*\).*/\1/p' | sort -V | tail -n 1)
+    [ "$(dpkg-deb --field "$runtime" Depends)" = "libc6 (>= $glibc)" ] ||
+        fail "$(basename "$runtime"): Depends: $(dpkg-deb --field "$runtime" Depends), not libc6 (>= $glibc)"
+    expected=$(printf '%s\n' usr/include/julia_letters.h usr/include/julia_letters.hpp "usr/lib/$triplet/libjulia-letters.a" \
+        "usr/lib/$triplet/libjulia-letters.so" "usr/lib/$triplet/pkgconfig/julia-letters.pc" \
+        "usr/lib/$triplet/cmake/julia-letters/julia-letters-config.cmake" usr/share/man/man3/julia_letters_picture.3.gz)
+    for field in $expected; do
+        dpkg-deb -c "$dev" | grep -q " ./$field$\| ./$field -> " || fail "$(basename "$dev") has no /$field"
+    done
+    echo "$(basename "$runtime") and $(basename "$dev"): multiarch, SONAME libjulia-letters.so.1, Depends: libc6 (>= $glibc)"
+}
+
 check_debian() {
 echo "== lintian, and each package's architecture and dependencies"
 # lintian on every package at once: its start takes longer than a package this small.
 debs=()
 for target in "${linux_targets[@]}"; do
     read -r _ _ _ arch <<<"$target"
-    [ "$arch" = - ] || debs+=("$out/julia-letters_${version}_$arch.deb")
+    [ "$arch" = - ] || mapfile -t -O "${#debs[@]}" debs < <(debian_files "$arch" | sed "s|^|$out/|")
 done
 # lintian leaves a file of its own (mldbm-elf-*) in TMPDIR for each
 # package; in this run's folder, it goes with the run.
@@ -201,6 +238,7 @@ for target in "${linux_targets[@]}"; do
     [ "$depends" = "libc6 (>= $glibc)" ] || fail "$(basename "$deb"): Depends: $depends, not libc6 (>= $glibc)"
     [ "$(printf '%s\n' "$glibc" 2.35 | sort -V | tail -n 1)" = 2.35 ] || fail "$(basename "$deb"): needs glibc $glibc"
     echo "$(basename "$deb"): Architecture $arch, Depends: $depends"
+    check_library_packages "$arch" "$triplet"
     [ "$arch" != amd64 ] || continue
     emulator=("qemu-$qemu" -L "/usr/$triplet")
     before=$(date +%s)
@@ -238,6 +276,40 @@ while read -r path; do
     if [ -e "$path" ] && [ ! -d "$path" ]; then fail "$path is left after dpkg -r"; fi
 done <"$work/files"
 [ ! -e /usr/share/doc/julia-letters ] || fail "/usr/share/doc/julia-letters is left after dpkg -r"
+
+echo "== the amd64 library and Python packages installed, built against, run and removed"
+library_debs=()
+for package in "${debian_packages[@]:1}" "${debian_native_packages[@]}"; do
+    library_debs+=("$out/${package}_${version}_amd64.deb")
+done
+apt_get install -y --no-install-recommends "${library_debs[@]}"
+# A user's C and C++ builds against the installed -dev package.
+"$source_tree/tests/c_library/consumers_test.sh" "$source_tree" "$source_tree/tests/program/cases.txt" "$reference" system ||
+    fail "the installed C library's users' builds"
+# Debian's Python imports the module, python3 -m prints now, and mypy
+# --strict reads its types.
+/usr/bin/python3 -c 'import sys, julia_letters; sys.stdout.write(julia_letters.picture(1797903812))' >"$work/out" ||
+    fail "Debian's python3 does not draw with julia_letters"
+"$reference" 1797903812 | cmp -s - "$work/out" || fail "julia_letters.picture(1797903812) is not the picture of second 1797903812"
+before=$(date +%s)
+status=0
+/usr/bin/python3 -m julia_letters </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_picture "python3 -m julia_letters, installed" "$status" "$before" "$(date +%s)"
+if /usr/bin/python3 -c 'import mypy' 2>/dev/null; then
+    (cd "$work" && /usr/bin/python3 -m mypy --strict --no-incremental --cache-dir=/dev/null "$source_tree/tests/python/typed_caller.py") ||
+        fail "mypy --strict refuses a typed caller of the installed module"
+fi
+for deb in "${library_debs[@]}"; do
+    dpkg-deb --field "$deb" Package
+done >"$work/library-packages"
+mapfile -t library_packages <"$work/library-packages"
+for package in "${library_packages[@]}"; do
+    dpkg -L "$package"
+done >"$work/files"
+apt_get remove -y "${library_packages[@]}"
+while read -r path; do
+    if [ -e "$path" ] && [ ! -d "$path" ]; then fail "$path is left after dpkg -r"; fi
+done <"$work/files"
 
 }
 
@@ -371,6 +443,14 @@ echo "== the element in those pages' layouts and text styles, and rendered by Re
 "$here/check_package.sh" "$out/$name-node.tgz" || fail "the npm package's types or linters"
 browser_tests package "$out/$name-node.tgz"
 
+}
+
+check_python() {
+echo "== the Python package: its source distribution built, its wheel installed in a fresh virtual environment"
+local files
+mapfile -t files < <(python_files | sed "s|^|$out/|")
+"$source_tree/tests/python/wheel_test.sh" "$source_tree" /usr/bin/python3 "$source_tree/tests/program/cases.txt" "$reference" \
+    "$version" "${files[@]}" || fail "the Python package"
 }
 
 check_source() {

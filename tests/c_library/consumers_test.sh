@@ -128,7 +128,8 @@ if [ "$mode" = subprojects ]; then
     if git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1; then
         (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | tar --null -T - --transform 's,^,julia-letters/,' -czf "$archive")
     else
-        tar -C "$(dirname "$source_dir")" -czf "$archive" "$(basename "$source_dir")"
+        # A tree without git (an unpacked archive), but for its builds.
+        tar -C "$(dirname "$source_dir")" --exclude='obj-*' --exclude='build*' --exclude=.pc -czf "$archive" "$(basename "$source_dir")"
     fi
     subproject fetch-content -DJULIA_LETTERS_FROM=fetched "-DJULIA_LETTERS_ARCHIVE=$archive"
 else
