@@ -8,6 +8,9 @@
 #include <cstdio>
 
 #include "escape_time.h"
+#ifndef JULIA_BENCH_WITHOUT_LIBRARY
+#include "julia_letters.h"
+#endif
 #include "lcg.h"
 #include "picture.h"
 #include "random_view.h"
@@ -151,6 +154,20 @@ void BM_RenderRandomView(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderRandomView)->Name("render_random_view/search_and_picture");
+
+#ifndef JULIA_BENCH_WITHOUT_LIBRARY
+// The C library's call beside it: the same search and picture, into a buffer.
+void BM_LibraryPicture(benchmark::State& state)
+{
+    std::int64_t second = 1797903812;
+    char text[JULIA_LETTERS_PICTURE_LENGTH + 1];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(julia_letters_picture(second++, text, sizeof text));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LibraryPicture)->Name("julia_letters_picture/search_and_picture");
+#endif
 
 }  // namespace
 

@@ -176,13 +176,14 @@ expect_picture "linux-x86_64 under faketime" "$status" "$before" "$(date +%s)"
 
 }
 
-# check_library_packages ARCH TRIPLET: the C library's packages of ARCH,
+# check_library_packages ARCH: the C library's packages of ARCH,
 # as Debian packages a library: multiarch, the shared library with its
 # SONAME and libc6 alone in libjulia-letters1, what a build needs in
 # libjulia-letters-dev, which depends on that very version.
 check_library_packages() {
-    local arch=$1 triplet=$2 runtime=$out/libjulia-letters1_${version}_$1.deb dev=$out/libjulia-letters-dev_${version}_$1.deb
+    local arch=$1 triplet runtime=$out/libjulia-letters1_${version}_$1.deb dev=$out/libjulia-letters-dev_${version}_$1.deb
     local deb field expected
+    triplet=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
     for deb in "$runtime" "$dev"; do
         for field in "Architecture $arch" "Version $version" "Multi-Arch same"; do
             [ "$(dpkg-deb --field "$deb" "${field% *}")" = "${field#* }" ] || fail "$(basename "$deb"): ${field% *} is not ${field#* }"
@@ -238,7 +239,7 @@ for target in "${linux_targets[@]}"; do
     [ "$depends" = "libc6 (>= $glibc)" ] || fail "$(basename "$deb"): Depends: $depends, not libc6 (>= $glibc)"
     [ "$(printf '%s\n' "$glibc" 2.35 | sort -V | tail -n 1)" = 2.35 ] || fail "$(basename "$deb"): needs glibc $glibc"
     echo "$(basename "$deb"): Architecture $arch, Depends: $depends"
-    check_library_packages "$arch" "$triplet"
+    check_library_packages "$arch"
     [ "$arch" != amd64 ] || continue
     emulator=("qemu-$qemu" -L "/usr/$triplet")
     before=$(date +%s)

@@ -120,3 +120,15 @@ def test_the_module_exits_with_0_and_says_nothing_where_it_cannot_write(output: 
     run = subprocess.run(["bash", "-c", command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, timeout=60, check=False)
     assert run.stderr.decode() == "status 0\n"
+
+
+def test_the_benchmarks_pure_python_port_draws_the_same_pictures() -> None:
+    # bench/python_picture.py's baseline must draw what the package draws.
+    import importlib.util
+
+    spec = importlib.util.spec_from_file_location("python_port", Path(os.environ["JULIA_SOURCE_DIR"]) / "bench" / "python_port.py")
+    assert spec is not None and spec.loader is not None
+    port = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(port)
+    for index in (0, 1, len(SECONDS) - 1):
+        assert port.picture(SECONDS[index]) == expected(index)
