@@ -201,8 +201,9 @@ python_package() {
     mkdir -p "$work/python-sdist" "$build"
     (cd "$stage" && /usr/bin/python3 setup.py -q sdist -d "$work/python-sdist") >"$work/python.log" 2>&1 ||
         { cat "$work/python.log" >&2; return 1; }
-    tar -xzf "$work/python-sdist/julia-letters-$version.tar.gz" -C "$build"
-    mv "$build/julia-letters-$version" "$build/$sdist"
+    # Named julia_letters-VERSION as PEP 625 has it, which setuptools before 69 does not.
+    tar -xzf "$work/python-sdist"/julia?letters-"$version".tar.gz -C "$build"
+    [ -d "$build/$sdist" ] || mv "$build/julia-letters-$version" "$build/$sdist"
     tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
         -C "$build" -cf - "$sdist" | gzip -n -9 >"$out/$sdist.tar.gz"
     rm -rf "${build:?}/$sdist"

@@ -28,8 +28,10 @@ if [ -n "$released_sdist" ]; then
 else
     "$source_dir/python/stage.sh" "$work/stage"
     (cd "$work/stage" && "$python" setup.py -q sdist -d "$work/dist") >"$work/sdist.log" 2>&1 || { cat "$work/sdist.log"; exit 1; }
-    sdist=$work/dist/julia-letters-$version.tar.gz
-    [ -f "$sdist" ] || { ls "$work/dist"; echo "no source distribution julia-letters-$version.tar.gz"; exit 1; }
+    # setuptools names it julia-letters-VERSION.tar.gz before 69, julia_letters-VERSION.tar.gz after.
+    mapfile -t sdists < <(find "$work/dist" -name "julia?letters-$version.tar.gz")
+    [ "${#sdists[@]}" -eq 1 ] || { ls "$work/dist"; echo "no one source distribution julia_letters-$version.tar.gz"; exit 1; }
+    sdist=${sdists[0]}
 fi
 mkdir "$work/unpacked"
 tar -xzf "$sdist" -C "$work/unpacked"
