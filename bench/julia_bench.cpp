@@ -139,7 +139,8 @@ void BM_RenderView(benchmark::State& state)
 {
     const StdoutToDevNull quiet;
     for (auto _ : state) {
-        render_view(picture_rows, picture_cols, row_x0, row_x1, -0.4540238654744102, 0.3679372539445174, row_cr, row_ci);
+        render_view(picture_rows, picture_cols, row_x0, row_x1, -0.4540238654744102, 0.3679372539445174, row_cr,
+                    row_ci);
     }
     state.SetItemsProcessed(state.iterations() * picture_rows * picture_cols);
 }

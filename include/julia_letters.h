@@ -32,11 +32,11 @@ extern "C" {
  * bytes and a terminating NUL, and nothing where size is 0 (text may then
  * be NULL). Returns JULIA_LETTERS_PICTURE_LENGTH, the length of the whole
  * picture: the text was cut short where it is size or more. */
-JULIA_LETTERS_API size_t julia_letters_picture(int64_t second, char *text, size_t size);
+JULIA_LETTERS_API size_t julia_letters_picture(int64_t second, char* text, size_t size);
 
 /* The library's version, "MAJOR.MINOR.PATCH": that of the library loaded,
  * where JULIA_LETTERS_VERSION is that of the header compiled against. */
-JULIA_LETTERS_API const char *julia_letters_version(void);
+JULIA_LETTERS_API const char* julia_letters_version(void);
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,7 @@
 #ifdef __cplusplus
 extern "C"
 #endif
-    int julia_letters_cpu_runs_avx2(void);
+    int
+    julia_letters_cpu_runs_avx2(void);
 
 #endif

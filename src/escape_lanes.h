@@ -83,8 +83,8 @@ template <int lanes>
 // throughout (a vector of four lanes, split in two by the compiler, goes
 // through memory at each step).
 template <>
-[[gnu::always_inline]] inline void count_in_lanes<4>(const double (&x_start)[4], const double (&y_start)[4],
-                                                     double cr, double ci, int (&counts)[4])
+[[gnu::always_inline]] inline void count_in_lanes<4>(const double (&x_start)[4], const double (&y_start)[4], double cr,
+                                                     double ci, int (&counts)[4])
 {
     v128_t x_low = wasm_f64x2_make(x_start[0], x_start[1]);
     v128_t x_high = wasm_f64x2_make(x_start[2], x_start[3]);

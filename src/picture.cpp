@@ -40,8 +40,8 @@ double column_x(int col, int cols, double x0, double x1)
 
 }  // namespace
 
-bool draw_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci,
-               glyph_sink put, void* context)
+bool draw_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci, glyph_sink put,
+               void* context)
 {
     // Chosen once for the picture: four columns at a time where the CPU
     // counts four lanes in one register, else two.

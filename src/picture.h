@@ -16,8 +16,8 @@ using glyph_sink = bool (*)(char glyph, void* context);
 // the last column on the right edge x1. A single row samples y1, a single
 // column x0. The first character that put does not take ends the picture,
 // so that whatever it took is the picture's beginning; false then.
-bool draw_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci,
-               glyph_sink put, void* context);
+bool draw_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci, glyph_sink put,
+               void* context);
 
 // draw_view to standard output: the first write that fails ends the picture.
 void render_view(int rows, int cols, double x0, double x1, double y0, double y1, double cr, double ci);

@@ -27,8 +27,10 @@ int attempt_is_accepted(std::uint32_t state)
 namespace {
 
 // One step of the walk, five generator steps, is the affine map s -> a s + c.
-constexpr std::uint32_t stride_multiplier = lcg_multiplier * lcg_multiplier * lcg_multiplier * lcg_multiplier * lcg_multiplier;
-constexpr std::uint32_t stride_increment = lcg_next_state(lcg_next_state(lcg_next_state(lcg_next_state(lcg_next_state(0)))));
+constexpr std::uint32_t stride_multiplier =
+    lcg_multiplier * lcg_multiplier * lcg_multiplier * lcg_multiplier * lcg_multiplier;
+constexpr std::uint32_t stride_increment =
+    lcg_next_state(lcg_next_state(lcg_next_state(lcg_next_state(lcg_next_state(0)))));
 
 }  // namespace
 

@@ -21,11 +21,11 @@ std::uint32_t walk_ahead(std::uint32_t state, std::uint64_t steps);
 // the seeds' attempts once the accepting state that ends them is known.
 struct WalkSummary {
     std::uint64_t length = 0;
-    std::uint64_t accepted = 0;             // accepting states
-    std::uint64_t leading = 0;              // rejecting states before the first accepting one
-    std::uint64_t trailing = 0;             // rejecting states after the last accepting one
-    std::uint64_t inner_attempts = 0;       // total attempts of the seeds after the first accepting state, up to the last
-    std::uint64_t inner_longest = 0;        // most attempts among those seeds
+    std::uint64_t accepted = 0;        // accepting states
+    std::uint64_t leading = 0;         // rejecting states before the first accepting one
+    std::uint64_t trailing = 0;        // rejecting states after the last accepting one
+    std::uint64_t inner_attempts = 0;  // total attempts of the seeds after the first accepting state, up to the last
+    std::uint64_t inner_longest = 0;   // most attempts among those seeds
     std::uint32_t first_state = 0;
     std::uint32_t trailing_state = 0;       // first state of the trailing run
     std::uint32_t inner_longest_state = 0;  // a seed that needs inner_longest attempts

@@ -16,8 +16,7 @@ int main()
                 100.0 * static_cast<double>(figures.accepting_states) / static_cast<double>(figures.seeds));
     std::printf("mean attempts over all seeds: %.6f\n",
                 static_cast<double>(figures.total_attempts) / static_cast<double>(figures.seeds));
-    std::printf("largest number of attempts: %llu (seed %lu)\n",
-                static_cast<unsigned long long>(figures.most_attempts),
+    std::printf("largest number of attempts: %llu (seed %lu)\n", static_cast<unsigned long long>(figures.most_attempts),
                 static_cast<unsigned long>(figures.seed_with_most));
     return figures.accepting_states > 0 ? 0 : 1;
 }

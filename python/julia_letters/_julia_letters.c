@@ -9,9 +9,9 @@
 /* picture(second): the picture of any Python int's low 32 bits, as a str.
  * An int it is, or has (__index__); not a bool, which is one to Python
  * but never a second. */
-static PyObject *picture(PyObject *module, PyObject *second)
+static PyObject* picture(PyObject* module, PyObject* second)
 {
-    PyObject *index;
+    PyObject* index;
     unsigned long low_bits;
     char text[JULIA_LETTERS_PICTURE_LENGTH + 1];
     (void)module;
@@ -33,7 +33,7 @@ static PyObject *picture(PyObject *module, PyObject *second)
     return PyUnicode_DecodeASCII(text, JULIA_LETTERS_PICTURE_LENGTH, "strict");
 }
 
-static PyObject *version(PyObject *module, PyObject *unused)
+static PyObject* version(PyObject* module, PyObject* unused)
 {
     (void)module;
     (void)unused;
@@ -47,8 +47,15 @@ static PyMethodDef methods[] = {
 };
 
 static struct PyModuleDef module = {
-    PyModuleDef_HEAD_INIT, "julia_letters._julia_letters", "The C library's picture.", -1, methods,
-    NULL, NULL, NULL, NULL,
+    PyModuleDef_HEAD_INIT,
+    "julia_letters._julia_letters",
+    "The C library's picture.",
+    -1,
+    methods,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
 };
 
 PyMODINIT_FUNC PyInit__julia_letters(void)

@@ -6,7 +6,7 @@
 
 #include <julia_letters.h>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     char text[JULIA_LETTERS_PICTURE_LENGTH + 1];
     int i;

@@ -68,10 +68,10 @@ static void draw_picture(unsigned int seed)
 }
 
 /* Each argument is a seed, or FIRST..LAST for every seed between them. */
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     int i;
-    char *end;
+    char* end;
     unsigned long seed, last;
     if (argc == 1)
         draw_picture((unsigned int)time(NULL));

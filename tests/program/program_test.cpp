@@ -61,7 +61,8 @@ std::time_t second_of(const BracketedRun& bracketed, bool whole = true)
 {
     for (std::time_t second = bracketed.first_second; second <= bracketed.last_second; ++second) {
         const std::string picture = picture_for_seed(static_cast<std::uint32_t>(second));
-        if (whole ? bracketed.run.out == picture : picture.compare(0, bracketed.run.out.size(), bracketed.run.out) == 0) {
+        if (whole ? bracketed.run.out == picture
+                  : picture.compare(0, bracketed.run.out.size(), bracketed.run.out) == 0) {
             return second;
         }
     }
@@ -118,8 +119,8 @@ TEST(Program, PrintsTheSamePictureTwiceWithinOneSecond)
                                            << describe_run(setup, run->run);
         }
         if (std::min(first.first_second, second.first_second) == std::max(first.last_second, second.last_second)) {
-            EXPECT_EQ(first.run.out, second.run.out)
-                << describe_run(setup, first.run) << "\n" << describe_run(setup, second.run);
+            EXPECT_EQ(first.run.out, second.run.out) << describe_run(setup, first.run) << "\n"
+                                                     << describe_run(setup, second.run);
             return;
         }
     }
@@ -192,7 +193,8 @@ TEST(Program, FillsAFileUpToItsSizeLimitAndExitsCleanly)
         EXPECT_EQ(bracketed.run.out.size(), kept) << "file size limit " << limit;
         EXPECT_NE(second_of(bracketed, false), -1)
             << "file size limit " << limit << ": not the start of the picture of any of " << seconds_of(bracketed)
-            << "\n" << describe_run(setup, bracketed.run);
+            << "\n"
+            << describe_run(setup, bracketed.run);
     }
 }
 
@@ -228,7 +230,12 @@ std::string why_strace_cannot_inject()
 std::vector<std::string> failing_write_command(const std::vector<std::string>& before, const std::string& error,
                                                std::size_t nth)
 {
-    std::vector<std::string> command = {"strace", "-o", "/dev/null", "-e", "trace=write", "-e",
+    std::vector<std::string> command = {"strace",
+                                        "-o",
+                                        "/dev/null",
+                                        "-e",
+                                        "trace=write",
+                                        "-e",
                                         "inject=write:error=" + error + ":when=" + std::to_string(nth)};
 #ifdef JULIA_TESTS_UNDER_ASAN
     // LeakSanitizer cannot run under ptrace, and a preloaded library comes
@@ -262,7 +269,8 @@ TEST(Program, StopsAtTheFirstFailedWriteOnATerminal)
             }
             EXPECT_TRUE(before_the_failure)
                 << error << " at line " << failing_line << ": not the lines before it of the picture of any of "
-                << seconds_of(bracketed) << "\n" << describe_run(setup, bracketed.run);
+                << seconds_of(bracketed) << "\n"
+                << describe_run(setup, bracketed.run);
         }
     }
 }
@@ -286,7 +294,8 @@ TEST(Program, StopsAtTheFirstFailedWriteWhenUnbuffered)
     lane_paths.push_back({"env", "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2", "stdbuf", "-o0"});
 #endif
     for (const std::vector<std::string>& lanes : lane_paths) {
-        for (const std::size_t failing_write : {std::size_t{5}, std::size_t{77}, std::size_t{79}, std::size_t{80}, picture_bytes}) {
+        for (const std::size_t failing_write :
+             {std::size_t{5}, std::size_t{77}, std::size_t{79}, std::size_t{80}, picture_bytes}) {
             RunSetup setup = plain_run();
             setup.command = failing_write_command(lanes, "EIO", failing_write);
             const BracketedRun bracketed = run_bracketed(setup);
@@ -298,7 +307,8 @@ TEST(Program, StopsAtTheFirstFailedWriteWhenUnbuffered)
             }
             EXPECT_TRUE(before_the_failure)
                 << lanes.front() << ", EIO at write " << failing_write << ": not the bytes before it of the picture "
-                << "of any of " << seconds_of(bracketed) << "\n" << describe_run(setup, bracketed.run);
+                << "of any of " << seconds_of(bracketed) << "\n"
+                << describe_run(setup, bracketed.run);
         }
     }
 }

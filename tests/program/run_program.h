@@ -12,15 +12,15 @@ struct RunSetup {
     std::vector<std::string> command;  // program and arguments, looked up on PATH
     Stdin stdin_kind = Stdin::dev_null;
     Stdout stdout_kind = Stdout::pipe;
-    long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes for the program; -1: the caller's own
+    long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the program; -1: the caller's own
 };
 
 struct RunResult {
-    bool exited = false;   // false when a signal ended it
+    bool exited = false;  // false when a signal ended it
     int exit_status = -1;
     int signal = 0;
-    std::string out;       // standard output, read from the pipe or the terminal
-    std::string err;       // standard error
+    std::string out;  // standard output, read from the pipe or the terminal
+    std::string err;  // standard error
 };
 
 // Runs a command to its end as a user's shell would, with SIGPIPE and

@@ -53,8 +53,8 @@ std::string capture_stdout(const std::function<void()>& write_output)
     }
     size = restore();
     std::string captured(static_cast<std::size_t>(size), '\0');
-    const std::string copy = "HEAPU8.set(Module.capture.bytes, " +
-                             std::to_string(reinterpret_cast<std::uintptr_t>(captured.data())) + ");";
+    const std::string copy =
+        "HEAPU8.set(Module.capture.bytes, " + std::to_string(reinterpret_cast<std::uintptr_t>(captured.data())) + ");";
     emscripten_run_script(copy.c_str());
     return captured;
 }
@@ -65,18 +65,48 @@ namespace {
 // and _pipe() for pipe(), binary so that what the stream writes arrives
 // unchanged.
 #if defined(_WIN32)
-int open_pipe(int fds[2]) { return _pipe(fds, 1 << 16, _O_BINARY); }
-long read_some(int fd, char* into, unsigned size) { return _read(fd, into, size); }
-int duplicate(int fd) { return _dup(fd); }
-int duplicate_onto(int fd, int onto) { return _dup2(fd, onto); }
-int close_fd(int fd) { return _close(fd); }
+int open_pipe(int fds[2])
+{
+    return _pipe(fds, 1 << 16, _O_BINARY);
+}
+long read_some(int fd, char* into, unsigned size)
+{
+    return _read(fd, into, size);
+}
+int duplicate(int fd)
+{
+    return _dup(fd);
+}
+int duplicate_onto(int fd, int onto)
+{
+    return _dup2(fd, onto);
+}
+int close_fd(int fd)
+{
+    return _close(fd);
+}
 constexpr int standard_output = 1;
 #else
-int open_pipe(int fds[2]) { return pipe(fds); }
-long read_some(int fd, char* into, unsigned size) { return read(fd, into, size); }
-int duplicate(int fd) { return dup(fd); }
-int duplicate_onto(int fd, int onto) { return dup2(fd, onto); }
-int close_fd(int fd) { return close(fd); }
+int open_pipe(int fds[2])
+{
+    return pipe(fds);
+}
+long read_some(int fd, char* into, unsigned size)
+{
+    return read(fd, into, size);
+}
+int duplicate(int fd)
+{
+    return dup(fd);
+}
+int duplicate_onto(int fd, int onto)
+{
+    return dup2(fd, onto);
+}
+int close_fd(int fd)
+{
+    return close(fd);
+}
 constexpr int standard_output = STDOUT_FILENO;
 #endif
 

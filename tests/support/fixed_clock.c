@@ -15,11 +15,11 @@
 
 static time_t fixed_second(void)
 {
-    const char *second = getenv("JULIA_FIXED_CLOCK");
+    const char* second = getenv("JULIA_FIXED_CLOCK");
     return second != NULL ? (time_t)strtoll(second, NULL, 10) : 0;
 }
 
-time_t time(time_t *now)
+time_t time(time_t* now)
 {
     const time_t second = fixed_second();
     if (now != NULL) {
@@ -28,7 +28,7 @@ time_t time(time_t *now)
     return second;
 }
 
-int gettimeofday(struct timeval *restrict now, void *restrict zone)
+int gettimeofday(struct timeval* restrict now, void* restrict zone)
 {
     (void)zone;
     now->tv_sec = fixed_second();
@@ -36,7 +36,7 @@ int gettimeofday(struct timeval *restrict now, void *restrict zone)
     return 0;
 }
 
-int clock_gettime(clockid_t clock, struct timespec *now)
+int clock_gettime(clockid_t clock, struct timespec* now)
 {
     if (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE) {
         now->tv_sec = fixed_second();
@@ -45,12 +45,12 @@ int clock_gettime(clockid_t clock, struct timespec *now)
     }
     /* Every other clock as it is, under the name this file's own calls take. */
 #if defined(__USE_TIME_BITS64) && __TIMESIZE == 32
-    const char *name = "__clock_gettime64";
+    const char* name = "__clock_gettime64";
 #else
-    const char *name = "clock_gettime";
+    const char* name = "clock_gettime";
 #endif
-    void *symbol = dlsym(RTLD_NEXT, name);
-    int (*real)(clockid_t, struct timespec *) = NULL;
+    void* symbol = dlsym(RTLD_NEXT, name);
+    int (*real)(clockid_t, struct timespec*) = NULL;
     memcpy(&real, &symbol, sizeof real); /* an object pointer to a function pointer, as C allows */
     return real != NULL ? real(clock, now) : -1;
 }

@@ -3,7 +3,8 @@
    runtime's thread may do while the runtime ends. */
 #include <sys/stat.h>
 
-__attribute__((destructor)) static void stat_at_exit(void) {
+__attribute__((destructor)) static void stat_at_exit(void)
+{
     struct stat status;
     stat("/", &status);
 }

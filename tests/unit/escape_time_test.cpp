@@ -29,21 +29,21 @@ TEST(EscapeCount, CountsTheStepsBeforeTheOrbitLeavesTheDiscOfRadiusTwo)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const EscapeCase cases[] = {
-        {3, 0, 0, 0, 0},        // the start point is already outside
+        {3, 0, 0, 0, 0},  // the start point is already outside
         {2.0000000000000004, 0, 0, 0, 0},
-        {2, 0, 0, 0, 1},        // |z|^2 == 4.0 is inside; (4, 0) is not
-        {0, 2, 0, 0, 1},        // ... and (-4, 0) is not
+        {2, 0, 0, 0, 1},  // |z|^2 == 4.0 is inside; (4, 0) is not
+        {0, 2, 0, 0, 1},  // ... and (-4, 0) is not
         {-2, 0, 0, 0, 1},
         {1.5, 0, 0, 0, 1},
         {1, 1, 0, 0, 2},
-        {0, 0, 0, 0, 26},       // a fixed point
-        {0, 0, 0.25, 0, 26},    // the cusp of the main cardioid
-        {0, 0, -2, 0, 26},      // 0 -> -2 -> 2 -> 2: |z|^2 == 4.0 each time
-        {0, 0, 0.3, 0, 12},     // leaves slowly past the cusp
-        {1, 0, 0, 0, 26},       // on the unit circle for ever
-        {0, 0, 2, 0, 2},        // 0 -> 2 -> 6
+        {0, 0, 0, 0, 26},     // a fixed point
+        {0, 0, 0.25, 0, 26},  // the cusp of the main cardioid
+        {0, 0, -2, 0, 26},    // 0 -> -2 -> 2 -> 2: |z|^2 == 4.0 each time
+        {0, 0, 0.3, 0, 12},   // leaves slowly past the cusp
+        {1, 0, 0, 0, 26},     // on the unit circle for ever
+        {0, 0, 2, 0, 2},      // 0 -> 2 -> 6
         {inf, 0, 0, 0, 0},
-        {nan, 0, 0, 0, 0},      // a NaN modulus counts as escaped
+        {nan, 0, 0, 0, 0},  // a NaN modulus counts as escaped
         {0, 0, nan, 0, 1},
     };
     for (const EscapeCase& c : cases) {
@@ -150,13 +150,22 @@ TEST(EscapeCountLanes, CountsEachLaneAsEscapeCountDoes)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<EscapeCase> points = {
-        {3, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 0, 0.3, 0, 0},
-        {0, 0, -2, 0, 0}, {inf, 0, 0, 0, 0}, {nan, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1.0000001, 0, 0, 0, 0},
+        {3, 0, 0, 0, 0},
+        {2, 0, 0, 0, 0},
+        {0, 2, 0, 0, 0},
+        {1, 1, 0, 0, 0},
+        {0, 0, 0.3, 0, 0},
+        {0, 0, -2, 0, 0},
+        {inf, 0, 0, 0, 0},
+        {nan, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+        {1.0000001, 0, 0, 0, 0},
         {-1.8845966509636491, 0.66954870112382259, 0.46483847672939227, -0.11089190901335999, 0},
         {0.12390625334953431, 0.24096419326846652, 1.9096749742539969, -0.77696247138299068, 0},
         {0.35186437086559952, -0.81926622076912747, 2.1920089808836041, 1.7146201906458105, 0},
     };
-    points.insert(points.end(), std::begin(orbits_that_graze_after_one_step), std::end(orbits_that_graze_after_one_step));
+    points.insert(points.end(), std::begin(orbits_that_graze_after_one_step),
+                  std::end(orbits_that_graze_after_one_step));
     const std::size_t n = points.size();
     for (const std::size_t lanes : lane_widths()) {
         std::size_t arrangements = 1;
@@ -185,8 +194,8 @@ TEST(EscapeCountLanes, CountsEachLaneAsEscapeCountDoes)
                 const std::vector<int> counts = counts_in_lanes(lanes, x, y, c.cr, c.ci);
                 for (std::size_t lane = 0; lane < lanes; ++lane) {
                     ASSERT_EQ(counts[lane], alone[which[lane]])
-                        << lanes << " lanes, lane " << lane << ", z0 = (" << x[lane] << ", " << y[lane]
-                        << "), c = (" << c.cr << ", " << c.ci << ")";
+                        << lanes << " lanes, lane " << lane << ", z0 = (" << x[lane] << ", " << y[lane] << "), c = ("
+                        << c.cr << ", " << c.ci << ")";
                 }
             }
         }
@@ -278,15 +287,12 @@ TEST(CountsAreInteresting, AcceptsOnlyAVarianceAbove119Point6)
         Counts counts;
         int accepted;
     } cases[] = {
-        {{0, 0, 26, 26, 26}, 1},  // variance 162.24, the largest possible
-        {{26, 0, 26, 0, 26}, 1},
-        {{0, 26, 26, 26, 26}, 0}, // 108.16
-        {{0, 0, 0, 19, 25}, 1},   // accepted with no count at the cap
-        {{13, 13, 13, 13, 13}, 0},
-        {{0, 0, 0, 0, 0}, 0},
-        {{26, 26, 26, 26, 26}, 0},
-        {{4, 4, 26, 26, 26}, 0},  // the smallest count of an accepted set is at most 3
-        {{0, 0, 22, 22, 22}, 0}, // ... and the largest at least 23
+        {{0, 0, 26, 26, 26}, 1},                              // variance 162.24, the largest possible
+        {{26, 0, 26, 0, 26}, 1},   {{0, 26, 26, 26, 26}, 0},  // 108.16
+        {{0, 0, 0, 19, 25}, 1},                               // accepted with no count at the cap
+        {{13, 13, 13, 13, 13}, 0}, {{0, 0, 0, 0, 0}, 0},
+        {{26, 26, 26, 26, 26}, 0}, {{4, 4, 26, 26, 26}, 0},  // the smallest count of an accepted set is at most 3
+        {{0, 0, 22, 22, 22}, 0},                             // ... and the largest at least 23
     };
     for (const auto& c : cases) {
         EXPECT_EQ(interesting(c.counts), c.accepted)

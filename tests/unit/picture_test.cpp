@@ -62,7 +62,7 @@ TEST(EscapeGlyph, IsALetterForEachCountThatLeavesAndASpaceOtherwise)
         int count;
         char glyph;
     } cases[] = {
-        {0, 'A'}, {1, 'B'}, {12, 'M'}, {24, 'Y'}, {25, 'Z'},
+        {0, 'A'},  {1, 'B'},  {12, 'M'}, {24, 'Y'},      {25, 'Z'},
         {26, ' '}, {27, ' '}, {-1, ' '}, {INT_MIN, ' '}, {INT_MAX, ' '},
     };
     for (const auto& c : cases) {
@@ -89,11 +89,13 @@ TEST(RenderView, WritesRowsLinesOfColsGlyphs)
 TEST(RenderView, PutsTheTopEdgeFirstAndTheLeftEdgeAtTheStartOfEachLine)
 {
     // c = 0: the unit disc stays, points past radius 2 leave at once.
-    const std::vector<std::string> rows_top_out = lines_of(render(picture_rows, picture_cols, -0.5, 0.5, -0.5, 3.0, 0, 0));
+    const std::vector<std::string> rows_top_out =
+        lines_of(render(picture_rows, picture_cols, -0.5, 0.5, -0.5, 3.0, 0, 0));
     EXPECT_EQ(rows_top_out.front(), std::string(picture_cols, 'A'));
     EXPECT_EQ(rows_top_out.back(), std::string(picture_cols, ' '));
 
-    const std::vector<std::string> cols_right_out = lines_of(render(picture_rows, picture_cols, -0.5, 3.0, -0.5, 0.5, 0, 0));
+    const std::vector<std::string> cols_right_out =
+        lines_of(render(picture_rows, picture_cols, -0.5, 3.0, -0.5, 0.5, 0, 0));
     for (const std::string& line : cols_right_out) {
         EXPECT_EQ(line.front(), ' ');
         EXPECT_EQ(line.back(), 'A');
@@ -154,13 +156,14 @@ TEST(RenderView, PlacesEachGridPointToTheLastBit)
         double x0, x1, y0, y1;
         int row, col;
     } cases[] = {
-        {-0.23494537704508633, 8.94009353924527, -1.0, 0.0, 0, 19},   // x = 2 in column 19 of the top row
-        {0.7103137766596253, 7.895708449556, -1.0, 0.0, 0, 14},       // x = 2 in column 14
+        {-0.23494537704508633, 8.94009353924527, -1.0, 0.0, 0, 19},  // x = 2 in column 19 of the top row
+        {0.7103137766596253, 7.895708449556, -1.0, 0.0, 0, 14},      // x = 2 in column 14
         {0.0, 1.5, 1.1990855200035804, 2.873724887268822, 12, 0},    // y = 2 in row 12 of the left column
         {0.0, 1.5, 1.9492038857166858, 2.1828660114199323, 18, 0},   // y = 2 in row 18
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> lines = lines_of(render(picture_rows, picture_cols, c.x0, c.x1, c.y0, c.y1, 0, 0));
+        const std::vector<std::string> lines =
+            lines_of(render(picture_rows, picture_cols, c.x0, c.x1, c.y0, c.y1, 0, 0));
         ASSERT_EQ(lines.size(), 24u);
         EXPECT_EQ(lines[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)], 'B')
             << "row " << c.row << ", column " << c.col << " of x " << c.x0 << ".." << c.x1 << ", y " << c.y0 << ".."
@@ -233,7 +236,8 @@ bool take_some(char, void* left)
 TEST(DrawView, StopsAtTheFirstCharacterItsTakerRefuses)
 {
     // Refused in a four, in a pair, alone and at a line feed.
-    for (const int taken : {0, 1, 2, 3, 5, picture_cols - 3, picture_cols - 2, picture_cols - 1, picture_cols, picture_cols + 1, picture_rows * (picture_cols + 1) - 1}) {
+    for (const int taken : {0, 1, 2, 3, 5, picture_cols - 3, picture_cols - 2, picture_cols - 1, picture_cols,
+                            picture_cols + 1, picture_rows * (picture_cols + 1) - 1}) {
         int left = taken;
         EXPECT_FALSE(draw_view(picture_rows, picture_cols, -1.2, 1.3, -0.9, 1.1, -0.4, 0.6, take_some, &left)) << taken;
         EXPECT_EQ(left, -1) << "after " << taken << " characters it was asked for more than one more";
@@ -253,8 +257,10 @@ TEST(CaptureStdout, TakesMoreThanAPipeHoldsAndEachCaptureWhole)
     }
     const std::string captured = capture_stdout([&lines] { std::fputs(lines.c_str(), stdout); });
     EXPECT_EQ(captured.size(), lines.size());
-    EXPECT_TRUE(captured == lines) << "the capture differs from byte " << std::distance(
-        captured.begin(), std::mismatch(captured.begin(), captured.end(), lines.begin(), lines.end()).first);
+    EXPECT_TRUE(captured == lines)
+        << "the capture differs from byte "
+        << std::distance(captured.begin(),
+                         std::mismatch(captured.begin(), captured.end(), lines.begin(), lines.end()).first);
     EXPECT_EQ(capture_stdout([] { std::fputs("after\n", stdout); }), "after\n");
 }
 

@@ -28,8 +28,8 @@ std::uint32_t seed_drawing(int r)
 
 TEST(Generator, DrawsTheKnownSequenceFromSeedZero)
 {
-    const int expected[20] = {38,   7719,  21238, 2437,  8855,  11797, 8365,  32285, 10450, 30612,
-                              5853, 28100, 1142,  281,   20537, 15921, 8945,  26285, 2997,  14680};
+    const int expected[20] = {38,   7719,  21238, 2437, 8855,  11797, 8365, 32285, 10450, 30612,
+                              5853, 28100, 1142,  281,  20537, 15921, 8945, 26285, 2997,  14680};
     std::uint32_t state = 0;
     for (int value : expected) {
         EXPECT_EQ(lcg_rand(state), value);
@@ -85,7 +85,8 @@ TEST(RandomBetween, ReachesBothEndsOfTheProgramsRangesExactly)
     };
     for (const auto& c : cases) {
         std::uint32_t state = seed_drawing(c.r);
-        EXPECT_EQ(random_between(state, c.lo, c.hi), c.value) << "r = " << c.r << " in [" << c.lo << ", " << c.hi << "]";
+        EXPECT_EQ(random_between(state, c.lo, c.hi), c.value)
+            << "r = " << c.r << " in [" << c.lo << ", " << c.hi << "]";
     }
 }
 
@@ -99,10 +100,8 @@ TEST(RandomBetween, ScalesByTheNearestDoubleTo1Over32767AndRoundsEachStep)
         int r;
         double lo, hi, value;
     } cases[] = {
-        {16, 0.1, 1.0, 0.10043946653645436},
-        {173, 0.1, 1.0, 0.10475173192541277},
-        {281, 0.1, 1.0, 0.10771813104647969},
-        {607, 0.1, 1.0, 0.11667226172673728},
+        {16, 0.1, 1.0, 0.10043946653645436},   {173, 0.1, 1.0, 0.10475173192541277},
+        {281, 0.1, 1.0, 0.10771813104647969},  {607, 0.1, 1.0, 0.11667226172673728},
         {289, -1.0, 1.0, -0.9823603015228737},
     };
     for (const auto& c : cases) {
@@ -122,8 +121,13 @@ TEST(DrawScene, TakesFiveDrawsInOrderAndMakesTheViewFromThem)
     } cases[] = {
         {{0, 0, 0, 0, 0}, -1.0, -0.85, -1.0, -0.9, -1.0, -1.0},
         {{32767, 32767, 32767, 32767, 32767}, 1.0, 2.5, 1.0, 2.0, 1.0, 1.0},
-        {{0, 16384, 117, 100, 32000}, -1.0, -0.8451796014282662, 3.0518509475996325e-05, 0.10324411755729851,
-         -0.9938962981048005, 0.9531846064638203},
+        {{0, 16384, 117, 100, 32000},
+         -1.0,
+         -0.8451796014282662,
+         3.0518509475996325e-05,
+         0.10324411755729851,
+         -0.9938962981048005,
+         0.9531846064638203},
     };
     for (const auto& c : cases) {
         int next = 0;
@@ -147,7 +151,8 @@ TEST(RenderRandomView, PrintsTheFourthAttemptOfSeedZero)
     const double x0 = -0.028229621265297378, y0 = -0.4540238654744102;
     const double x1 = 1.204712057863094, y1 = 0.3679372539445174;
     const double cr = -0.8170720542008728, ci = -0.10397656178472248;
-    const std::string expected = capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
+    const std::string expected =
+        capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
 
     const std::string picture = capture_stdout([] { render_random_view(0); });
     EXPECT_EQ(picture, expected);
@@ -185,7 +190,7 @@ TEST(RenderRandomView, PrintsTheSamePictureForEachSeedWhateverTheBuild)
         {0xfffffffeu, 1, 0x78b25c9fc3b6ce59ull},
         {0xffffffffu, 35, 0xda3da8238fe82ac3ull},
         {1797940800u, 22, 0xe0a0f037aea7b99cull},
-        {1797903812u, 9, 0x1d9bddf0bc41f7a1ull},  // the sample picture in the README
+        {1797903812u, 9, 0x1d9bddf0bc41f7a1ull},   // the sample picture in the README
         {527796963u, 248, 0x534d8458a99caaf1ull},  // the longest search of any seed
     };
     for (const auto& c : cases) {
@@ -202,7 +207,8 @@ TEST(RenderRandomView, PrintsTheSamePictureForEachSeedWhateverTheBuild)
         std::uint32_t state = c.seed;
         double x0, x1, y0, y1, cr, ci;
         draw_interesting_scene(state, x0, x1, y0, y1, cr, ci);
-        const std::string scene = capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
+        const std::string scene =
+            capture_stdout([=] { render_view(picture_rows, picture_cols, x0, x1, y0, y1, cr, ci); });
         EXPECT_EQ(fnv1a(scene), c.digest) << "seed " << c.seed;
         EXPECT_EQ(state, searched) << "seed " << c.seed;
     }
