@@ -48,7 +48,7 @@ if (chromium) {
   const { launch } = await import(pathToFileURL(join(here, "../tests/browser/engines.mjs")).href);
   const files = { "/": resolve(packageFolder), "/bench/": here };
   const server = createServer((request, response) => {
-    const [prefix, folder] = Object.entries(files).find(([prefix]) => request.url.startsWith(prefix) && prefix !== "/") ||
+    const [prefix, folder] = Object.entries(files).find(([start]) => request.url.startsWith(start) && start !== "/") ||
       ["/", files["/"]];
     const name = request.url.slice(prefix.length) || "index.html";
     if (name === "index.html") {

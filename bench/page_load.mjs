@@ -212,8 +212,8 @@ document.documentElement.classList.add("scripted");
   }
   await browser.close();
 
-  const minibrowser = readdirSync("/usr/lib").map((folder) => join("/usr/lib", folder, "webkit2gtk-4.1/MiniBrowser"))
-    .find((file) => { try { return statSync(file).isFile(); } catch (missing) { return false; } });
+  const minibrowser = readdirSync("/usr/lib").map((lib) => join("/usr/lib", lib, "webkit2gtk-4.1/MiniBrowser"))
+    .find((file) => { try { return statSync(file).isFile(); } catch (absent) { return false; } });
   for (const kind of ["chromium", "chromium, its CPU slowed 4 times", "firefox", "webkit"]) {
     if (kind === "webkit" && !minibrowser) {
       console.log("webkit: no MiniBrowser (Debian: libwebkit2gtk-4.1-0)");
@@ -222,7 +222,7 @@ document.documentElement.classList.add("scripted");
     browser = kind === "webkit" ? await engines.launch("webkit", minibrowser) :
       await launch(kind.startsWith("chromium") ? "chromium" : kind);
     const throttle = kind === "chromium" ? 1 : kind.startsWith("chromium") ? 4 : 1;
-    const measure = kind === "webkit" ? loadInWebKit : (browser, address) => load(browser, address, throttle);
+    const measure = kind === "webkit" ? loadInWebKit : (opened, address) => load(opened, address, throttle);
     const paths = kind === "chromium" ? ["wasm", "wasm#1797903812", "plain"] : ["wasm", "wasm#1797903812"];
     for (const path of paths) {
       const [policy, fragment = ""] = path.split("#");

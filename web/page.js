@@ -216,9 +216,9 @@ function keepOffline() {
 async function start() {
   await show(addressed());
   // One drawing at a time, in the order asked.
-  let drawing = Promise.resolve();
+  let drawings = Promise.resolve();
   const draw = (wanted) => {
-    drawing = drawing.then(() => show(wanted())).catch(cannot);
+    drawings = drawings.then(() => show(wanted())).catch(cannot);
   };
   const step = (by) => () => draw(() => ({ second: Math.max(firstSecond, Math.min(lastSecond, shown + by)) }));
   previous.addEventListener("click", step(-1));

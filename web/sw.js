@@ -7,7 +7,7 @@
 // still answering a request as the new one takes over would bring back the
 // cache just removed. The build writes in the version and the files.
 const version = "julia-letters-@PROJECT_VERSION@";
-const files = [@julia_offline_files@];
+const files = "@julia_offline_files@".split(" ");
 
 addEventListener("install", (event) => {
   event.waitUntil(caches.open(version).then((cache) => cache.addAll(files)).then(() => skipWaiting()));

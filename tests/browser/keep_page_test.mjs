@@ -72,7 +72,7 @@ const shown = (tab) => tab.run(() => ({ second: Number(document.getElementById("
 async function redrawn(tab, act) {
   const drawn = await tab.run(() => Number(document.getElementById("picture").dataset.drawn));
   await act();
-  await tab.until((drawn) => Number(document.getElementById("picture").dataset.drawn) > drawn, drawn);
+  await tab.until((before) => Number(document.getElementById("picture").dataset.drawn) > before, drawn);
 }
 
 // The saved file, as the page's link would download it: its name, and in
@@ -281,12 +281,12 @@ try {
     await open(tab, served());
     const manifest = await tab.run(async () => {
       const link = document.querySelector('link[rel="manifest"]');
-      const manifest = await (await fetch(link.href)).json();
-      const icons = await Promise.all(manifest.icons.filter((icon) => icon.type === "image/png").map(async (icon) => {
+      const fetched = await (await fetch(link.href)).json();
+      const icons = await Promise.all(fetched.icons.filter((icon) => icon.type === "image/png").map(async (icon) => {
         const image = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
         return [icon.sizes, `${image.width}x${image.height}`];
       }));
-      return { ...manifest, icons };
+      return { ...fetched, icons };
     });
     const sizes = manifest.icons.filter(([said, real]) => said === real).map(([said]) => said);
     check(manifest.name === "julia-letters" && sizes.includes("192x192") && sizes.includes("512x512") &&

@@ -105,7 +105,8 @@ try {
     try {
       await tab.until(done);
     } catch (timeout) {
-      throw new Error(`${url} drew nothing; it fetched ${fetched}; its console: ${JSON.stringify(tab.seen)}`);
+      throw new Error(`${url} drew nothing; it fetched ${fetched}; its console: ${JSON.stringify(tab.seen)}`,
+                      { cause: timeout });
     }
     return tab.run(() => document.querySelector("#art")?.textContent ?? null);
   };
@@ -131,10 +132,10 @@ try {
     const pre = host.shadowRoot.querySelector("pre");
     const note = host.shadowRoot.querySelector("p");
     const box = host.getBoundingClientRect();
-    const drawn = pre.getBoundingClientRect();
+    const picture = pre.getBoundingClientRect();
     return [host.id, { text: pre.textContent, second: pre.dataset.second, label: pre.getAttribute("aria-label"),
                        note: note.hidden ? "" : note.textContent, width: Math.round(box.width),
-                       inside: pre.scrollWidth <= pre.clientWidth && drawn.right <= box.right + 0.5,
+                       inside: pre.scrollWidth <= pre.clientWidth && picture.right <= box.right + 0.5,
                        selectable: getComputedStyle(pre).userSelect !== "none" }];
     }));
   });

@@ -56,7 +56,6 @@ for (const file of [executablePath, pagePath]) {
 }
 const folder = dirname(resolve(pagePath));
 const fileUrl = pathToFileURL(resolve(pagePath)).href;
-const folderUrl = pathToFileURL(folder).href + "/";
 // Under the mutation run, the first failed check ends the test.
 const { check, failed } = checks();
 const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
@@ -168,10 +167,10 @@ async function drawnOrNot(tab) {
   await tab.until(() => Boolean(document.querySelector("#picture[data-second]") ||
                                 document.querySelector("#cannot-draw").checkVisibility()));
   if (!(await tab.run(() => Boolean(document.querySelector("#picture[data-second]"))))) {
-    throw new Error(`${url(tab)}: the page says it cannot draw`);
+    throw new Error(`${addressOf(tab)}: the page says it cannot draw`);
   }
 }
-const url = (tab) => tab.page?.url() || "the page";
+const addressOf = (tab) => tab.page?.url() || "the page";
 // What the page shows: the picture, its second and label, the address, the
 // sentence under it, and whether the plain-JavaScript build was loaded.
 const shown = (tab) => tab.run(() => {
@@ -184,8 +183,8 @@ const shown = (tab) => tab.run(() => {
            plain: typeof juliaLettersPlain !== "undefined" && typeof juliaLettersPlain.default === "function" };
 });
 // Visible as a reader sees it: laid out, and not hidden by its visibility either.
-const visible = (tab, selector) => tab.run((selector) =>
-  document.querySelector(selector).checkVisibility({ visibilityProperty: true }), selector);
+const visible = (tab, selector) => tab.run((wanted) =>
+  document.querySelector(wanted).checkVisibility({ visibilityProperty: true }), selector);
 // The picture, label and address of SECOND, and where WANTED the plain build.
 const names = (picture, second) => picture.second === second && picture.text === pictureOf(second) &&
   picture.when.includes(`(second ${second})`) && picture.when.includes(utc(second)) &&
@@ -214,11 +213,11 @@ function quiet(tab, what, { policyErrors = false } = {}) {
 async function redrawn(tab, act) {
   const { drawn } = await shown(tab);
   await act();
-  await tab.until((drawn) => Number(document.querySelector("#picture").dataset.drawn) > drawn, drawn);
+  await tab.until((before) => Number(document.querySelector("#picture").dataset.drawn) > before, drawn);
   return shown(tab);
 }
 
-let engine = await launch(kind, executablePath);
+let launched = await launch(kind, executablePath);
 try {
   // The widths first: a few seconds, and a run that stops at its first
   // failure (the mutation run's) soon reaches the checks of the layout.
@@ -226,13 +225,13 @@ try {
   // the visible box. At 200 % zoom a window shows half as many CSS pixels,
   // each two device pixels wide.
   {
-    const tab = await engine.tab();
+    const tab = await launched.tab();
     await open(tab, fileUrl);
     const widths = [320, 360, 375, 412, 480, 540, 600, 720, 768, 800, 1024, 1280, 1440, 1680, 1920, 2560];
     for (let width = 450; width <= 1026; width += 16) widths.push(width);
     const zooms = [[1, widths.sort((a, b) => a - b)]];
     const shrunk = [];
-    if (engine.can.zoom) zooms.push([2, [640, 1024, 1280, 1920, 2560]]);
+    if (launched.can.zoom) zooms.push([2, [640, 1024, 1280, 1920, 2560]]);
     else leftOut("200 % zoom", "its driver cannot zoom");
     for (const [zoom, list] of zooms) {
       for (const window of list) {
@@ -278,7 +277,7 @@ try {
   // The checks of one load each, before the longer ones: a run that stops at
   // its first failure (the mutation run's) reaches each of them soon.
   {
-    const tab = await engine.tab();
+    const tab = await launched.tab();
     await expectPicture(tab, served("strict"), "over http with a strict policy");
     quiet(tab, "with the strict policy");
     check(!(await shown(tab)).plain, "where WebAssembly runs, the plain-JavaScript build is not loaded");
@@ -289,7 +288,7 @@ try {
   for (const [what, url] of [["a policy that refuses WebAssembly", served("no-wasm")],
                              ["WebAssembly refused when it is instantiated", served("strict", "wasm-refused-late")],
                              ["no WebAssembly at all", served("strict", "wasm-missing")]]) {
-    const tab = await engine.tab();
+    const tab = await launched.tab();
     const picture = await expectPicture(tab, url, `with ${what}`);
     quiet(tab, `with ${what}`, { policyErrors: url.includes("/no-wasm/") });
     check(picture.plain && (await visible(tab, "#again")),
@@ -301,7 +300,7 @@ try {
   // the page's script ran, the buttons take no room either.
   for (const [what, url, message, ran] of [["its script refused", served("no-script"), "#no-script", false],
                                            ["its program missing", served("broken", "wasm-missing"), "#cannot-draw", true]]) {
-    const tab = await engine.tab();
+    const tab = await launched.tab();
     await tab.goto(url);
     await tab.until((selector) => document.querySelector(selector).checkVisibility({ visibilityProperty: true }), message);
     const laidOut = await tab.run(() => document.getElementById("again").checkVisibility());
@@ -314,7 +313,7 @@ try {
   // the picture's second. Before 1970 the second is cut toward zero.
   for (const [what, setup, expected] of [["a clock that ticks during the drawing", "ticking", null],
                                          ["the clock at -1.5 s", "before-1970", -1]]) {
-    const tab = await engine.tab();
+    const tab = await launched.tab();
     await tab.goto(served("strict", setup));
     await drawnOrNot(tab);
     const picture = await shown(tab);
@@ -325,16 +324,16 @@ try {
 
   // The picture, its label, the buttons, the keys, the address, the copy and
   // Back, from its folder, under the strict policy, and on the plain path.
-  if (engine.can.touch) await phone(engine);
+  if (launched.can.touch) await phone(launched);
   else leftOut("a phone's touch screen", "only Chromium's driver emulates one");
-  await interactions(engine, fileUrl, "from its folder", { screenshot });
-  await interactions(engine, served("strict"), "under the strict policy");
-  await interactions(engine, served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
+  await interactions(launched, fileUrl, "from its folder", { screenshot });
+  await interactions(launched, served("strict"), "under the strict policy");
+  await interactions(launched, served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
                      { plain: true, policyErrors: true });
 
   // The accessibility tree, forced colours and print: Chromium's protocol.
-  if (engine.can.accessibility) {
-    const tab = await engine.tab();
+  if (launched.can.accessibility) {
+    const tab = await launched.tab();
     const picture = await expectPicture(tab, fileUrl, "from its folder, for the accessibility tree");
     const tree = await tab.page.accessibility.snapshot({ interestingOnly: true });
     const images = [];
@@ -364,13 +363,13 @@ try {
   }
 
   // Addresses of seconds, on both paths, from the folder and under the policy.
-  await addresses(engine, "WebAssembly", [fileUrl, served("strict")]);
-  await addresses(engine, "plain JavaScript", [served("no-wasm")]);
+  await addresses(launched, "WebAssembly", [fileUrl, served("strict")]);
+  await addresses(launched, "plain JavaScript", [served("no-wasm")]);
 
   // Bad addresses: the picture of now and one sentence; the page answers
   // after. From the folder, and on the plain path.
   for (const [page, where] of [[fileUrl, "from its folder"], [served("no-wasm"), "on the plain path"]]) {
-    const tab = await engine.tab();
+    const tab = await launched.tab();
     const range = `from -${limit} to ${limit}`;
     const bad = [["letters", "abc"], ["a sign alone", "-"], ["a fraction", "1.5"], ["an exponent", "1e9"],
                  ["hexadecimal", "0x10"], ["a space before", "%2012"], ["a space after", "12%20"],
@@ -398,20 +397,20 @@ try {
     await tab.close();
   }
 
-  await engine.close();
+  await launched.close();
 
   // WebAssembly turned off in the browser: the plain-JavaScript build draws.
-  engine = await launch(kind, executablePath, { noWasm: true });
+  launched = await launch(kind, executablePath, { noWasm: true });
   {
-    const tab = await engine.tab();
+    const tab = await launched.tab();
     const picture = await expectPicture(tab, served("strict"), "with WebAssembly turned off in the browser");
     check(picture.plain, "with WebAssembly turned off, the plain-JavaScript build draws");
     quiet(tab, "with WebAssembly turned off");
     await tab.close();
   }
-  await addresses(engine, "plain JavaScript, WebAssembly turned off,", [fileUrl]);
+  await addresses(launched, "plain JavaScript, WebAssembly turned off,", [fileUrl]);
 } finally {
-  await engine.close();
+  await launched.close();
   server.close();
 }
 
@@ -488,14 +487,14 @@ async function phone(engine) {
 // interactions(engine, page, where, options): the page's picture and label,
 // its buttons, keys, focus rings and address, an address edited by hand, the
 // copy, and Back, on the path PLAIN says.
-async function interactions(engine, page, where, { plain = false, policyErrors = false, screenshot = null } = {}) {
+async function interactions(engine, page, where, { plain = false, policyErrors = false, screenshot: shot = null } = {}) {
   {
     const tab = await engine.tab();
     await tab.size(1280, 900);
     const picture = await expectPicture(tab, page, where);
     check(picture.role === "img" && picture.notice === "" && picture.plain === plain,
           `${where}: the picture is an image named with its second, without a sentence under it: ${picture.label}`);
-    if (screenshot) await tab.screenshot("main", screenshot);
+    if (shot) await tab.screenshot("main", shot);
 
     const stepped = await redrawn(tab, () => tab.click("#next"));
     check(names(stepped, picture.second + 1), `${where}: the next-second button: ${describe(stepped)}`);

@@ -156,6 +156,26 @@ if [ $# -ge 4 ]; then
     fi
 fi
 
+# The C library's and the Python package's checkers, and the style's.
+cases=$here/../program/cases.txt
+library=$here/../c_library
+expect "usage:" "$library/seconds_pictures_test.sh"
+expect "too few seconds" "$library/seconds_pictures_test.sh" /dev/null "$plain" "$plain"
+expect "not the oracle's" "$library/seconds_pictures_test.sh" "$cases" "$plain" "$work/one-off"
+expect "the oracle drew" "$library/seconds_pictures_test.sh" "$cases" "$work/silent" "$work/silent"
+expect "usage:" "$library/exports_test.sh"
+expect "no $work/nowhere" "$library/exports_test.sh" readelf nm 1 "$library/../../src/julia_letters.map" "$work/nowhere" "$work/nowhere"
+expect "usage:" "$library/consumers_test.sh"
+expect "usage:" "$library/consumers_test.sh" "$here/../.." "$cases" "$plain" everywhere
+expect "usage:" "$library/consumers_test.sh" "$here/../.." "$cases" "$plain" installed
+expect "usage:" "$library/manual_page_test.sh"
+expect "no $work/nowhere" "$library/manual_page_test.sh" "$work/nowhere" 1.0.0 "$work" "$work/nowhere" "$plain"
+expect "usage:" "$here/../python/wheel_test.sh"
+expect "no $work/nowhere" "$here/../python/wheel_test.sh" "$here/../.." python3 "$cases" "$plain" 1.0.0 "$work/nowhere" "$work/nowhere"
+expect "usage:" "$here/../style/style_test.sh"
+expect "no $work/nowhere" "$here/../style/style_test.sh" "$here/../.." "$work/nowhere" "$work/nowhere"
+expect "has no .clang-format" "$here/../style/style_test.sh" "$work" "$work/passing" "$work/passing"
+
 if ((failures)); then
     echo "$failures failures"
     exit 1
