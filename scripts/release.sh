@@ -121,16 +121,20 @@ debian_package() {
     done
 }
 
-# static_archive CPU TRIPLET: the program linked statically, its manual
-# page, its README and the licence, under one top folder.
+# preset_build PRESET LOG: the configure and build presets of that name
+# (CMakePresets.json: each inherits the preset CI tests the target with and
+# adds the release's flags), in the archive's tree; the build is then in
+# $source/build-release/PRESET.
+preset_build() {
+    (cd "$source" && cmake --preset "$1" && cmake --build --preset "$1") >"$2" 2>&1 ||
+        { tail -n 60 "$2" >&2; return 1; }
+}
+
+# static_archive CPU: the program linked statically, its manual page, its
+# README and the licence, under one top folder.
 static_archive() {
-    local cpu=$1 triplet=$2 build=$work/static-$1 folder=$work/archive-$1/$name-linux-$1 toolchain=()
-    [ "$triplet" = x86_64-linux-gnu ] || toolchain=(--toolchain "$source/cmake/toolchains/$triplet.cmake")
-    cmake -S "$source" -B "$build" "${toolchain[@]}" -DJULIA_STATIC=ON \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-        -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." -DCMAKE_EXE_LINKER_FLAGS="-s" >"$build.log" 2>&1 &&
-        cmake --build "$build" --target julia-letters -j 2 >>"$build.log" 2>&1 ||
-        { tail -n 60 "$build.log" >&2; return 1; }
+    local cpu=$1 build=$source/build-release/release-linux-$1 folder=$work/archive-$1/$name-linux-$1
+    preset_build "release-linux-$cpu" "$work/static-$cpu.log" || return 1
     mkdir -p "$folder"
     cp "$build/julia-letters" "$build/julia-letters.6" "$source/LICENSE" "$folder/"
     cp "$source/scripts/artefacts/linux-README.md" "$folder/README.md"
@@ -140,16 +144,11 @@ static_archive() {
         -C "$folder/.." -cf - "$name-linux-$cpu" | gzip -n -9 >"$out/$name-linux-$cpu.tar.gz"
 }
 
-# windows_zip TRIPLET ARCH: the program, README.txt and LICENSE.txt with
-# CR LF line ends, under one top folder.
+# windows_zip ARCH: the program, README.txt and LICENSE.txt with CR LF
+# line ends, under one top folder.
 windows_zip() {
-    local triplet=$1 arch=$2 build=$work/build-$1 folder=$work/zip-$2/$name-windows-$2
-    cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/$triplet.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." \
-        -DCMAKE_EXE_LINKER_FLAGS="-s -Wl,--no-insert-timestamp" >"$work/$arch.log" 2>&1 &&
-        cmake --build "$build" --target julia-letters -j 2 >>"$work/$arch.log" 2>&1 ||
-        { tail -n 60 "$work/$arch.log" >&2; return 1; }
+    local arch=$1 build=$source/build-release/release-windows-$1 folder=$work/zip-$1/$name-windows-$1
+    preset_build "release-windows-$arch" "$work/$arch.log" || return 1
     mkdir -p "$folder"
     cp "$build/julia-letters.exe" "$folder/"
     sed 's/$/\r/' "$source/scripts/artefacts/windows-README.md" >"$folder/README.txt"
@@ -167,12 +166,8 @@ windows_zip() {
 # the element for other pages, as the build makes them, its README and the
 # licence.
 webassembly() {
-    local build=$work/wasm folder=$work/web/$name-web
-    cmake -S "$source" -B "$build" --toolchain "$source/cmake/toolchains/wasm32-emscripten.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJULIA_ESBUILD="$esbuild" \
-        -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=." >"$build.log" 2>&1 &&
-        cmake --build "$build" --target julia-letters julia-letters-web -j 2 >>"$build.log" 2>&1 ||
-        { tail -n 60 "$build.log" >&2; return 1; }
+    local build=$source/build-release/release-web folder=$work/web/$name-web
+    JULIA_ESBUILD=$esbuild preset_build release-web "$work/wasm.log" || return 1
 
     chmod 644 "$build"/js/*
     chmod 755 "$build/js/julia-letters.js"
@@ -214,10 +209,10 @@ python_package() {
 }
 
 echo "== Debian packages, static Linux archives, Windows zips, WebAssembly and Python, a few at a time"
-jobs=("windows_zip x86_64-w64-mingw32 x86_64" "windows_zip i686-w64-mingw32 x86" webassembly python_package)
+jobs=("windows_zip x86_64" "windows_zip x86" webassembly python_package)
 for target in "${linux_targets[@]}"; do
-    read -r cpu triplet _ arch <<<"$target"
-    jobs+=("static_archive $cpu $triplet")
+    read -r cpu _ _ arch <<<"$target"
+    jobs+=("static_archive $cpu")
     [ "$arch" = - ] || jobs+=("debian_package $arch")
 done
 # release_job JOB: the function and its arguments, JOB's words.
