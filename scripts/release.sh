@@ -23,8 +23,6 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
 source_tree=$(cd "$(dirname "$0")/.." && pwd)
 
-mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
-
 # A partial OUT must never look complete: its checksums go first, and come
 # back only once every artefact is built.
 rm -f "$1/SHA256SUMS"
@@ -51,8 +49,9 @@ need_package python3-setuptools
 need_package python3-wheel
 need_package python3-pip
 host_arch=$(dpkg --print-architecture 2>/dev/null || true)
+mapfile -t linux_targets < <(builds linux)
 for target in "${linux_targets[@]}"; do
-    read -r _ triplet _ arch <<<"$target"
+    read -r _ triplet _ arch _ <<<"$target"
     if [ "$arch" = "$host_arch" ]; then
         need g++ g++  # this machine's own compiler
     else
@@ -209,9 +208,12 @@ python_package() {
 }
 
 echo "== Debian packages, static Linux archives, Windows zips, WebAssembly and Python, a few at a time"
-jobs=("windows_zip x86_64" "windows_zip x86" webassembly python_package)
+jobs=(webassembly python_package)
+while read -r cpu _; do
+    jobs+=("windows_zip $cpu")
+done < <(builds windows)
 for target in "${linux_targets[@]}"; do
-    read -r cpu _ _ arch <<<"$target"
+    read -r cpu _ _ arch _ <<<"$target"
     jobs+=("static_archive $cpu")
     [ "$arch" = - ] || jobs+=("debian_package $arch")
 done
@@ -226,7 +228,7 @@ source "$source_tree/scripts/side_by_side.sh"
 side_by_side 4 release_job "${jobs[@]}" || { echo "a release build failed" >&2; exit 1; }
 
 cd "$out"
-mapfile -t files < <(release_files "$source_tree/scripts/linux-targets")
+mapfile -t files < <(release_files)
 sha256sum "${files[@]}" >SHA256SUMS.part
 mv SHA256SUMS.part SHA256SUMS
 echo "== release $version in $out"

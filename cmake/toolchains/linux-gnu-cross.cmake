@@ -1,15 +1,15 @@
 # A Linux target built with Debian's cross compiler for julia_triplet, which
 # the target files set, and run under qemu-user. qemu's name for the CPU
-# comes from the table of the release's Linux CPUs.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../../scripts/linux-targets julia_linux_targets REGEX "^[^#]")
+# comes from the table of the release's builds.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../../scripts/builds julia_linux_targets REGEX "^linux ")
 foreach(julia_row IN LISTS julia_linux_targets)
-  string(REGEX MATCH "^[^ ]+ ${julia_triplet} ([^ ]+) " julia_row_matches "${julia_row}")
+  string(REGEX MATCH "^linux [^ ]+ ${julia_triplet} ([^ ]+) " julia_row_matches "${julia_row}")
   if(julia_row_matches)
     set(julia_qemu_cpu ${CMAKE_MATCH_1})
   endif()
 endforeach()
 if(NOT julia_qemu_cpu)
-  message(FATAL_ERROR "scripts/linux-targets has no qemu CPU for ${julia_triplet}")
+  message(FATAL_ERROR "scripts/builds has no qemu CPU for ${julia_triplet}")
 endif()
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${julia_triplet}-gcc)

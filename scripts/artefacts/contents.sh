@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034,SC2154 # lists and names the sourcing script reads and sets
 # What the release holds, said once: release.sh makes its artefacts from
 # these lists, and check_release.sh and CI check them against the same
-# lists. The CPUs and Debian architectures are those of scripts/linux-targets;
+# lists. The builds, their CPUs and Debian architectures are those of
+# scripts/builds;
 # the npm package's files are those its package.json lists.
 # Sourced; its functions read $version and $name (julia-letters-$version).
 
@@ -32,16 +33,27 @@ windows_zip_files=(LICENSE.txt README.txt julia-letters.exe)
 web_page_files=(favicon.svg icon-192.png icon-512.png index.html julia-letters-plain.js julia-letters.js manifest.webmanifest style.css sw.js)
 web_zip_files=(LICENSE README.md "${web_page_files[@]}")
 
-# release_files TARGETS_FILE: every file of the release but SHA256SUMS.
+# builds KIND: the rows of scripts/builds of that kind (linux, windows,
+# web), without it: NAME TOOLCHAIN EMULATOR DEBIAN PACKAGES.
+builds() {
+    local table
+    table=$(dirname "${BASH_SOURCE[0]}")/../builds
+    grep "^$1 " "$table" | cut -d ' ' -f 2-
+}
+
+# release_files: every file of the release but SHA256SUMS.
 release_files() {
     local cpu arch
-    printf '%s\n' "$name.tar.gz" "$name-windows-x86_64.zip" "$name-windows-x86.zip" "$name-node.tgz" "$name-web.zip"
+    printf '%s\n' "$name.tar.gz" "$name-node.tgz" "$name-web.zip"
     python_files
-    while read -r cpu _ _ arch; do
+    while read -r cpu _; do
+        echo "$name-windows-$cpu.zip"
+    done < <(builds windows)
+    while read -r cpu _ _ arch _; do
         echo "$name-linux-$cpu.tar.gz"
         [ "$arch" != - ] || continue
         debian_files "$arch"
-    done < <(grep -v '^#' "$1")
+    done < <(builds linux)
 }
 
 # debian_files ARCH: the Debian packages' files of ARCH.

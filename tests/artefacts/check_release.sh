@@ -45,7 +45,7 @@ fail() {
     exit 1
 }
 
-mapfile -t linux_targets < <(grep -v '^#' "$source_tree/scripts/linux-targets")
+mapfile -t linux_targets < <(builds linux)
 # shellcheck source=../../scripts/need.sh
 source "$source_tree/scripts/need.sh"
 need lintian lintian
@@ -84,7 +84,7 @@ version=$(sed -n 's/^julia-letters-\([0-9.]*\)\.tar\.gz$/\1/p' <(cd "$out" && ls
 [ -n "$version" ] || fail "no source archive julia-letters-VERSION.tar.gz"
 archive=$out/julia-letters-$version.tar.gz
 name=julia-letters-$version
-mapfile -t expected < <(release_files "$source_tree/scripts/linux-targets")
+mapfile -t expected < <(release_files)
 # shellcheck disable=SC2010 # the names the release scripts gave, all plain
 [ "$(cd "$out" && ls | grep -vx SHA256SUMS | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
     fail "OUT holds $(cd "$out" && ls | tr '\n' ' '), not $(printf '%s ' "${expected[@]}")"
@@ -133,7 +133,7 @@ expect_readme() {
 check_linux() {
 echo "== the static Linux archives, each run in an empty root"
 for target in "${linux_targets[@]}"; do
-    read -r cpu triplet qemu _ <<<"$target"
+    read -r cpu triplet qemu _ _ <<<"$target"
     tarball=$out/$name-linux-$cpu.tar.gz
     # One top folder, the program executable and the rest read-only, all root's.
     listing=$(tar -tvzf "$tarball" | awk '{ print $1, $2, $6 }' | LC_ALL=C sort)
@@ -215,7 +215,7 @@ echo "== lintian, and each package's architecture and dependencies"
 # lintian on every package at once: its start takes longer than a package this small.
 debs=()
 for target in "${linux_targets[@]}"; do
-    read -r _ _ _ arch <<<"$target"
+    read -r _ _ _ arch _ <<<"$target"
     [ "$arch" = - ] || mapfile -t -O "${#debs[@]}" debs < <(debian_files "$arch" | sed "s|^|$out/|")
 done
 # lintian leaves a file of its own (mldbm-elf-*) in TMPDIR for each
@@ -223,7 +223,7 @@ done
 mkdir "$work/lintian"
 TMPDIR=$work/lintian lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
 for target in "${linux_targets[@]}"; do
-    read -r cpu triplet qemu arch <<<"$target"
+    read -r cpu triplet qemu arch _ <<<"$target"
     [ "$arch" != - ] || continue
     deb=$out/julia-letters_${version}_$arch.deb
     [ "$(dpkg-deb --field "$deb" Architecture)" = "$arch" ] || fail "$(basename "$deb"): architecture $(dpkg-deb --field "$deb" Architecture)"
