@@ -6,11 +6,18 @@
 // other version's. Nothing is written to a cache after that: an old worker
 // still answering a request as the new one takes over would bring back the
 // cache just removed. The build writes in the version and the files.
+//
+// The browser's own cache is passed by: a static server dates each file
+// as the release does (weeks old) or keeps it fresh for minutes, and the
+// browser would count the old release's copies fresh. The files kept are
+// fetched anew ("reload"); every other request is revalidated ("no-cache").
 const version = "julia-letters-@PROJECT_VERSION@";
 const files = "@julia_offline_files@".split(" ");
 
 addEventListener("install", (event) => {
-  event.waitUntil(caches.open(version).then((cache) => cache.addAll(files)).then(() => skipWaiting()));
+  event.waitUntil(caches.open(version)
+    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: "reload" }))))
+    .then(() => skipWaiting()));
 });
 
 addEventListener("activate", (event) => {
@@ -29,5 +36,8 @@ const kept = (request) => caches.match(request, { cacheName: version, ignoreSear
 addEventListener("fetch", (event) => {
   const { request } = event;
   if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
-  event.respondWith(fetch(request).catch((offline) => kept(request).then((file) => file || Promise.reject(offline))));
+  // A navigation's request cannot be remade with options of its own: its address is.
+  const revalidated = request.mode === "navigate" ? new Request(request.url, { cache: "no-cache" })
+    : new Request(request, { cache: "no-cache" });
+  event.respondWith(fetch(revalidated).catch((offline) => kept(request).then((file) => file || Promise.reject(offline))));
 });

@@ -42,7 +42,10 @@ const titleOf = (second) => `${utc(second)} (second ${second}) · julia-letters`
 
 // The page's files in a folder of the run's own, served as /POLICY/FILE.
 // Once "next" is set, a new release is served: its worker has another
-// version, and its page says so in a mark of its own.
+// version, and its page and its plain build say so in a mark of their own.
+// The server caches as the usual static servers do: each file dated as
+// the release dates it (the commit's date, so weeks old), fresh for ten
+// minutes.
 const folder = mkdtempSync(join(tmpdir(), "julia-keep-page-"));
 process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
 cpSync(dirname(resolve(pagePath)), folder, { recursive: true });
@@ -51,11 +54,15 @@ const changed = (name, bytes) => {
   if (!release.next) return bytes;
   if (name.endsWith("sw.js")) return String(bytes).replace(/const version = "([^"]*)"/, 'const version = "$1-next"');
   if (name.endsWith("index.html")) return String(bytes).replace("<head>", '<head><meta name="release" content="next">');
+  if (name.endsWith("julia-letters-plain.js")) return String(bytes) + "\n// the next release\n";
   return bytes;
 };
+const day = 24 * 60 * 60 * 1000;
+const cached = () => ({ "Last-Modified": new Date(Date.now() - (release.next ? 2 : 40) * day).toUTCString(),
+                        "Cache-Control": "max-age=600" });
 const policies = { strict: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'",
                    "no-wasm": "default-src 'self'; script-src 'self'" };
-const server = await serve(folder, policies, () => false, changed);
+const server = await serve(folder, policies, () => false, changed, cached);
 const served = (policy = "strict") => server.at(policy, "index.html");
 const fileUrl = pathToFileURL(join(folder, "index.html")).href;
 
@@ -350,11 +357,21 @@ try {
     const next = await waitKept(`${version}-next`);
     check(next.length === 1 && next[0].startsWith(`${version}-next:`),
           `the new release's worker keeps its files, and the old version's are gone: ${next}`);
+    // Even those the page did not fetch on that visit, which the browser's
+    // own cache still holds fresh from the old release.
+    const keptPlain = await tab.run(async (name) =>
+      (await (await (await caches.open(name)).match("julia-letters-plain.js"))?.text()) ?? "", `${version}-next`);
+    check(keptPlain.includes("// the next release"),
+          "the new release's worker keeps the new release's files, not the copies the browser's cache holds");
     server.offline = true;
     await open(tab, `${served()}#1797903813`);
     const offline = await shown(tab);
     check(offline.release === "next" && offline.text === pictureOf(1797903813),
           "offline after it, the new release's page, with the exact picture");
+    await open(tab, `${served().replace(/index\.html$/, "")}#1797903814`);
+    const folderAddress = await shown(tab);
+    check(folderAddress.release === "next" && folderAddress.text === pictureOf(1797903814),
+          "offline, the page's folder's own address draws the new release's page too");
     server.offline = false;
   }
   await tab.close();

@@ -74,8 +74,11 @@ export const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascr
                 ".webmanifest": "application/manifest+json" };
 
 // refused(policy, name): true where the server answers 404 for a file it
-// has; changed(name, bytes): the bytes it serves for a file.
-export async function serve(folder, policies, refused = () => false, changed = (name, bytes) => bytes) {
+// has; changed(name, bytes): the bytes it serves for a file; cached(name):
+// the caching headers it sends with it, as static servers do (none by
+// default). A folder's own address serves its index.html.
+export async function serve(folder, policies, refused = () => false, changed = (name, bytes) => bytes,
+                            cached = () => ({})) {
   const fetched = [];
   const state = { offline: false };
   const server = createServer((request, response) => {
@@ -83,7 +86,8 @@ export async function serve(folder, policies, refused = () => false, changed = (
       request.socket.destroy();
       return;
     }
-    const [, policy, name] = /^\/([^/]+)\/([^?#]*)/.exec(request.url) || [];
+    const [, policy, path] = /^\/([^/]+)\/([^?#]*)/.exec(request.url) || [];
+    const name = path === "" ? "index.html" : path;
     const file = normalize(join(folder, name || ""));
     if (!(policy in policies) || !file.startsWith(folder + "/") || !existsSync(file) || !extname(file) ||
         refused(policy, name)) {
@@ -91,7 +95,7 @@ export async function serve(folder, policies, refused = () => false, changed = (
       return;
     }
     fetched.push(name);
-    const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+    const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", ...cached(name) };
     if (policies[policy]) headers["Content-Security-Policy"] = policies[policy];
     response.writeHead(200, headers).end(changed(name, readFileSync(file)));
   });
