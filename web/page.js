@@ -21,11 +21,21 @@ document.documentElement.classList.add("scripted");
 const element = (id) => document.getElementById(id);
 const box = element("picture");
 const when = element("when");
+const announcement = element("announcement");
 const notice = element("notice");
 const controls = element("controls");
 const previous = element("previous");
 const next = element("next");
 let shown = null;
+
+// A step is announced once the steps settle: a held arrow key steps some
+// twenty seconds a second, and a screen reader would read each in turn.
+const settleAnnouncement = 700;
+let announcing;
+const announce = (second) => {
+  clearTimeout(announcing);
+  announcing = setTimeout(() => { announcement.textContent = pictureName(second); }, settleAnnouncement);
+};
 
 // What the address asks for: { second }, or { second: now, why } where it
 // names no second the page can show. No fragment, or an empty one, asks
@@ -62,6 +72,7 @@ async function show({ second, why }) {
   const text = await picture(second);
   showPicture(box, second, text);
   when.textContent = pictureName(second);
+  if (shown !== null) announce(second);
   notice.textContent = why || "";
   notice.hidden = !why;
   previous.disabled = second <= firstSecond;

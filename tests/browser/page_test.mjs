@@ -506,6 +506,32 @@ async function interactions(engine, page, where, { plain = false, policyErrors =
     const left = await redrawn(tab, () => tab.key("ArrowLeft"));
     check(names(right, picture.second + 1) && names(left, picture.second - 1),
           `${where}: the arrow keys step a second on and back: ${describe(right)}; ${describe(left)}`);
+    // A burst of steps, as a held key makes them, is announced once it
+    // settles, with the second it stopped on; nothing else on the page
+    // speaks up as it draws, and no button is named with an arrow.
+    const burst = await tab.run(() => {
+      window.announced = [];
+      const live = [...document.querySelectorAll("[aria-live], [role=status], [role=alert], [role=log]")];
+      for (const region of live) {
+        new MutationObserver(() => { if (region.textContent) window.announced.push(`${region.id}: ${region.textContent}`); })
+          .observe(region, { subtree: true, childList: true, characterData: true });
+      }
+      const named = (button) => {
+        const copy = button.cloneNode(true);
+        copy.querySelectorAll("[aria-hidden=true]").forEach((hidden) => hidden.remove());
+        return copy.textContent.trim();
+      };
+      return { live: live.map((region) => region.id), names: [...document.querySelectorAll("button")].map(named) };
+    });
+    for (let i = 0; i < 12; ++i) await tab.key("ArrowRight");
+    await tab.until((second) => Number(document.querySelector("#picture").dataset.second) === second, left.second + 12);
+    await tab.run(() => new Promise((settled) => setTimeout(settled, 1500)));
+    const announced = await tab.run(() => window.announced);
+    check(burst.live.sort().join(" ") === "announcement notice" && announced.length === 1 &&
+          announced[0].includes(`(second ${left.second + 12})`),
+          `${where}: twelve steps are announced once, as they settle, with the last: ${announced.join(" | ")}`);
+    check(burst.names.every((name) => !/[←→↑↓]/.test(name)) && burst.names.includes("Previous second"),
+          `${where}: no button's name holds an arrow: ${burst.names.join(", ")}`);
     const before = now();
     const current = await redrawn(tab, () => tab.click("#again"));
     check(current.second >= before && current.second <= now() && names(current, current.second),
