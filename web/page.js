@@ -201,12 +201,18 @@ function share() {
 }
 
 // The larger view: letters the eye reads on a phone, the picture scrolled
-// sideways; and back, fitted again.
+// sideways, a stop of the Tab key whose arrow keys scroll it; and back,
+// fitted again.
 function larger() {
   const on = document.documentElement.classList.toggle("larger");
   element("larger").setAttribute("aria-pressed", String(on));
-  if (on) box.style.fontSize = "";
-  else fit(box);
+  if (on) {
+    box.style.fontSize = "";
+    box.tabIndex = 0;
+  } else {
+    box.removeAttribute("tabindex");
+    fit(box);
+  }
 }
 
 // Served over http(s), the page can be installed and keeps its files for
@@ -266,7 +272,9 @@ async function start() {
   }, { passive: true });
   document.addEventListener("keydown", (event) => {
     const by = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
-    if (!by || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented ||
+    // In the larger view, the arrow keys on the picture scroll it.
+    const scrolling = event.target === box && document.documentElement.classList.contains("larger");
+    if (!by || scrolling || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented ||
         event.target.closest?.("input, textarea, select, [contenteditable]")) {
       return;
     }

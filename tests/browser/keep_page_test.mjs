@@ -255,10 +255,40 @@ try {
           `${width} px wide, the larger view: letters of ${larger.font} CSS px, ${larger.glyph} px high`);
     check(larger.wider && larger.before > larger.right && larger.after <= larger.right + 0.5 && !larger.sideways,
           `${width} px wide, the larger view: the last column reached by scrolling the picture sideways, the page not`);
+    // By keyboard: Tab reaches the picture, whose arrow keys scroll it and
+    // step no second, as the page says; elsewhere they step a second.
+    await tab.run(() => document.activeElement?.blur());
+    let reached = false;
+    for (let i = 0; i < 12 && !reached; ++i) {
+      await tab.key("Tab");
+      reached = await tab.run(() => document.activeElement?.id === "picture");
+    }
+    const keyed = () => tab.run(() => {
+      const pre = document.getElementById("picture");
+      const said = [...document.querySelectorAll(".about .in-larger > span")].find((span) => span.checkVisibility());
+      return { second: Number(pre.dataset.second), scrolled: pre.scrollLeft, said: said?.textContent.replace(/\s+/g, " ") };
+    });
+    const focused = await keyed();
+    for (let i = 0; i < 6; ++i) await tab.key("ArrowRight");
+    await tab.run(() => new Promise((settled) => setTimeout(settled, 500)));
+    const scrolled = await keyed();
+    check(reached && scrolled.second === focused.second && scrolled.scrolled > focused.scrolled,
+          `${width} px wide, the larger view: Tab reaches the picture, and its arrow keys scroll it ` +
+          `(by ${scrolled.scrolled - focused.scrolled} px), stepping no second`);
+    check(/Tab to it/.test(scrolled.said ?? "") || /swipe across it scrolls it/.test(scrolled.said ?? ""),
+          `${width} px wide, the larger view: the page says the picture scrolls, and how: ${scrolled.said}`);
+    await tab.run(() => document.activeElement?.blur());
+    const outside = await (async () => {
+      await redrawn(tab, () => tab.key("ArrowRight"));
+      return shown(tab);
+    })();
+    check(outside.second === focused.second + 1, `${width} px wide, the larger view: outside the picture the arrow keys step a second`);
     await tab.click("#larger");
     const back = await view();
     check(!back.wider && back.pressed === "false" && back.after <= back.right + 0.5 && back.font < larger.font,
           `${width} px wide, back from the larger view: all 79 columns fitted again (${back.font} px)`);
+    const unfocusable = await tab.run(() => !document.getElementById("picture").hasAttribute("tabindex"));
+    check(unfocusable, `${width} px wide, back from the larger view: the picture is no stop of the Tab key`);
   }
 
   // Nothing moves once painted.
