@@ -181,9 +181,25 @@ try {
     check(call.url === address && call.title === titleOf(0) && call.files.length === 1 &&
           call.files[0][0] === "julia-letters-0.png" && call.files[0][1] === "image/png" && call.files[0][2] > 1000,
           `${where}: Share opens the share sheet with the address, the title and the PNG: ${JSON.stringify(call)}`);
+    // A share sheet the reader closes: nothing more, no clipboard, no sentence.
+    await tab.run(() => {
+      window.written = [];
+      navigator.share = () => Promise.reject(new DOMException("closed", "AbortError"));
+      navigator.clipboard.writeText = (text) => {
+        window.written.push(text);
+        return Promise.resolve();
+      };
+    });
+    await tab.click("#share");
+    await tab.run(() => new Promise((settled) => setTimeout(settled, 500)));
+    const cancelled = await tab.run(() => ({ written: window.written, notice: document.getElementById("notice").textContent,
+                                             selected: getSelection().toString() }));
+    check(cancelled.written.length === 0 && cancelled.notice === "" && cancelled.selected === "",
+          `${where}: a share sheet closed unshared does nothing more: ${JSON.stringify(cancelled)}`);
     await tab.run(() => {
       delete navigator.share;
       delete Navigator.prototype.share;
+      delete navigator.clipboard.writeText;
     });
     if (engine.can.readClipboard) {
       await tab.click("#share");

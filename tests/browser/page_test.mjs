@@ -481,6 +481,31 @@ async function phone(engine) {
   const scrolled = await tab.run(() => scrollY);
   check(scrolled > 0 && (await shown(tab)).second === start.second,
         `a vertical drag scrolls the page (by ${scrolled} px) and leaves the picture alone`);
+  // The page's own reading of a touch, apart from what the browser makes
+  // of it (a drag it scrolls by, it cancels): touches sent to the picture.
+  const touched = (across, down) => tab.run((dx, dy) => {
+    const box = document.getElementById("picture");
+    const { left, top, width, height } = box.getBoundingClientRect();
+    const at = (x, y) => new Touch({ identifier: 1, target: box, clientX: x, clientY: y });
+    const first = at(left + width / 2, top + height / 2);
+    const last = at(left + width / 2 + dx, top + height / 2 + dy);
+    box.dispatchEvent(new TouchEvent("touchstart", { touches: [first], changedTouches: [first], bubbles: true }));
+    box.dispatchEvent(new TouchEvent("touchend", { touches: [], changedTouches: [last], bubbles: true }));
+  }, across, down);
+  const base = await redrawn(tab, () => touched(-120, 6));
+  check(names(base, start.second + 1), `a swipe's touches, sent to the picture, step a second: ${describe(base)}`);
+  // Far enough across to be a swipe, but more down than across: a scroll.
+  for (const [across, down] of [[-90, -100], [90, 120], [-90, 60]]) await touched(across, down);
+  await tab.run(() => new Promise((done) => setTimeout(done, 300)));
+  check((await shown(tab)).second === base.second,
+        "a drag more down than across, or not twice as far across as down, steps no second");
+  // In the larger view a swipe scrolls the picture, and steps no second.
+  const unlarged = await shown(tab);
+  await tab.click("#larger");
+  await touched(-120, 6);
+  await tab.run(() => new Promise((done) => setTimeout(done, 300)));
+  check((await shown(tab)).second === unlarged.second, "in the larger view, a swipe across the picture steps no second");
+  await tab.click("#larger");
   await tab.close();
 }
 
