@@ -16,8 +16,9 @@ cross_packages=(qemu-user qemu-user-static g++-i686-linux-gnu g++-arm-linux-gnue
     g++-powerpc64-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu)
 # Windows under wine; wine32 comes from the i386 architecture.
 windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386)
-# WebAssembly, its library and its page in the three browsers.
-web_packages=(emscripten node-acorn chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)
+# WebAssembly, its library and its page in the three browsers (pdftotext
+# reads their printouts).
+web_packages=(emscripten node-acorn chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb poppler-utils)
 # The release, its check, the Debian 13 root and shellcheck.
 release_packages=(debhelper dpkg-dev lintian man-db zip unzip git debootstrap shellcheck)
 # Debian 13's root, beside the README's: git to clone, the aarch64 target,

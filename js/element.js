@@ -26,7 +26,7 @@ import { fit, secondIn, showPicture } from "./box.js";
 // picture; only the colour and what shows or hides it are the page's. Its
 // lines' height is the picture's from the start, whatever its font ends up.
 const style = `
-:host { display: block; writing-mode: horizontal-tb; }
+:host { display: block; writing-mode: horizontal-tb; break-inside: avoid; }
 :host([hidden]) { display: none; }
 div { all: initial; display: block; direction: ltr; unicode-bidi: isolate; color: inherit; visibility: inherit;
       cursor: inherit; pointer-events: inherit; color-scheme: inherit; print-color-adjust: inherit;

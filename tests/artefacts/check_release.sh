@@ -68,6 +68,7 @@ need chromium chromium
 need firefox-esr firefox-esr
 need WebKitWebDriver webkit2gtk-driver
 need Xvfb xvfb
+need pdftotext poppler-utils
 # The 32-bit Windows program runs under wine's 32-bit half, from the i386
 # architecture: dpkg --add-architecture i386 && apt-get update first.
 need_package wine32:i386

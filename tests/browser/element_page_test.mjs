@@ -18,6 +18,7 @@
 // Usage: node element_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
+import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch } from "./engines.mjs";
@@ -27,6 +28,7 @@ const [kind, executablePath, packagePath, ...pictures] =
   commandLine("node element_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...", 2);
 const { check, failed } = checks();
 const pictureOf = (second) => printed(pictures, second);
+const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const shown = 1797903812;
 const expected = pictureOf(shown);
 
@@ -226,6 +228,30 @@ try {
     });
     check(height > 300 && near(before, after),
           `the element is ${height} px tall from its definition on: the text after it stood at ${before} px and stands at ${after}`);
+  }
+
+  if (tab.page?.pdf) {
+    // Printed on A4, three pictures stacked: none falls across a page
+    // break, as the printed text shows (pdftotext, page by page).
+    const seconds = [1797903812, 1797903813, 1797903814];
+    await tab.goto(at(page("printed", ".column { width: 700px; }", `<div class="column">${seconds.map((second, i) =>
+      `<p>Picture ${i + 1}.</p><julia-letters second="${second}"></julia-letters>`).join("")}</div>`)));
+    await tab.until(() => [...document.querySelectorAll("julia-letters")].every((host) =>
+      host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined));
+    const pdf = join(site, "printed.pdf");
+    writeFileSync(pdf, await tab.page.pdf({ format: "A4", printBackground: false }));
+    // Each picture's rows, those no other picture has, and the pages they print on.
+    const owner = new Map();
+    seconds.forEach((second, i) => pictureOf(second).split("\n").map((row) => row.trim()).filter(Boolean)
+      .forEach((row) => owner.set(row, owner.has(row) && owner.get(row) !== i ? -1 : i)));
+    const pagesOf = seconds.map(() => new Set());
+    execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).split("\f").forEach((text, sheet) =>
+      text.split("\n").forEach((line) => { if (owner.get(line.trim()) >= 0) pagesOf[owner.get(line.trim())].add(sheet + 1); }));
+    const onPages = pagesOf.map((pages) => [...pages].join("+"));
+    check(pagesOf.every((pages) => pages.size === 1) && new Set(onPages).size > 1,
+          `printed on A4, no picture falls across a page break: the pictures on pages ${onPages.join(", ")}`);
+  } else {
+    leftOut("the pictures printed", "its driver prints no PDF");
   }
 
   {
