@@ -19,7 +19,7 @@
 //   PACKAGE     the package's folder, or its .tgz file
 //   PICTURES... a command that prints the pictures of the seeds appended to it
 import { execFileSync } from "node:child_process";
-import { writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch } from "./engines.mjs";
 import { checks, commandLine, makeSite, pictureOf as printed, serve } from "./site.mjs";
@@ -228,6 +228,44 @@ try {
     });
     check(height > 300 && near(before, after),
           `the element is ${height} px tall from its definition on: the text after it stood at ${before} px and stands at ${after}`);
+  }
+
+  {
+    // Rendered on a server, the tags in its HTML and the element's module
+    // run late: with the package README's rule, nothing moves when the
+    // element is defined, at widths below and above the picture's largest;
+    // without it, the text under each picture moves down.
+    const readme = readFileSync(join(site, "node_modules", "julia-letters", "README.md"), "utf8");
+    const rule = /```css\n(julia-letters:not\(:defined\)[^\n]*)\n```/.exec(readme)?.[1] ?? "";
+    const late = (css) => {
+      const name = `late-${css ? "held" : "bare"}`;
+      const widths = [320, 640, 1000];
+      writeFileSync(join(site, `${name}.css`), `body { margin: 0; font: 16px serif; } ${css} ` +
+        widths.map((width) => `.w${width} { width: ${width}px; }`).join(" "));
+      writeFileSync(join(site, `${name}.html`), `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>late</title>
+<link rel="stylesheet" href="${name}.css"></head><body>${widths.map((width) =>
+        `<div class="w${width}"><p>Above.</p><julia-letters second="0"></julia-letters><p class="after">Under it.</p></div>`)
+        .join("")}<script type="module" src="late.js"></script></body></html>`);
+      return `${name}.html`;
+    };
+    writeFileSync(join(site, "late.js"), 'setTimeout(() => import("./node_modules/julia-letters/element.js"), 300);\n');
+    const tops = () => tab.run(() => ({ defined: Boolean(customElements.get("julia-letters")),
+      tops: [...document.querySelectorAll(".after")].map((after) => after.getBoundingClientRect().top) }));
+    const moves = async (path) => {
+      await tab.goto("about:blank");
+      await tab.goto(at(path));
+      const before = await tops();
+      await tab.until(() => [...document.querySelectorAll("julia-letters")].every((host) =>
+        host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined));
+      const after = await tops();
+      return { early: !before.defined, moved: before.tops.map((top, i) => Math.abs(after.tops[i] - top)) };
+    };
+    const held = await moves(late(rule));
+    const bare = await moves(late(""));
+    check(rule && held.early && held.moved.every((by) => by <= 0.5) && bare.moved.every((by) => by > 50),
+          `rendered on a server, the README's rule holds each element's room until it is defined: ` +
+          `it moved the text under it by ${held.moved.map((by) => by.toFixed(1)).join(", ")} px ` +
+          `(without it by ${bare.moved.map((by) => by.toFixed(0)).join(", ")} px)`);
   }
 
   if (tab.page?.pdf) {
