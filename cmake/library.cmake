@@ -16,27 +16,32 @@ option(JULIA_LETTERS_INSTALL "Install the C library, its headers, manual pages a
 
 set(julia_letters_exports ${PROJECT_SOURCE_DIR}/src/julia_letters.map)
 
-# julia_letters_c_library(NAME EXPORT_NAME [TYPE]): the library as TYPE
-# (SHARED, STATIC, or as BUILD_SHARED_LIBS says), with the core's flags
-# kept to itself: a user links it with nothing but its include folder.
-function(julia_letters_c_library name export_name)
-  add_library(${name} ${ARGN} ${julia_core_sources} src/julia_letters.cpp)
-  add_library(julia-letters::${export_name} ALIAS ${name})
-  target_include_directories(${name}
-    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
-    PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:julia_build_flags> $<BUILD_INTERFACE:julia_program_flags>)
-  target_compile_definitions(${name} PRIVATE
+# julia_letters_compiled(TARGET): the core's flags, kept to TARGET's own
+# compilation and link: a user links the library with nothing but its
+# include folder. Only the header's names leave the library: the core's
+# are hidden in the shared library, and prefixed (julia_letters::core) in
+# the archive.
+function(julia_letters_compiled target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:julia_build_flags> $<BUILD_INTERFACE:julia_program_flags>)
+  target_compile_definitions(${target} PRIVATE
     JULIA_LETTERS_PROJECT_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
     JULIA_LETTERS_PROJECT_VERSION_MINOR=${PROJECT_VERSION_MINOR}
     JULIA_LETTERS_PROJECT_VERSION_PATCH=${PROJECT_VERSION_PATCH})
-  # Only the header's names leave the library: the core's are hidden in the
-  # shared library, and prefixed (julia_letters::core) in the archive.
-  set_target_properties(${name} PROPERTIES
-    OUTPUT_NAME julia-letters EXPORT_NAME ${export_name}
+  set_target_properties(${target} PROPERTIES
     CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# julia_letters_c_library(NAME EXPORT_NAME TYPE SOURCES...): the library as
+# TYPE (SHARED, STATIC, or "" for what BUILD_SHARED_LIBS says), from SOURCES.
+function(julia_letters_c_library name export_name type)
+  add_library(${name} ${type} ${ARGN})
+  add_library(julia-letters::${export_name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
+  julia_letters_compiled(${name})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME julia-letters EXPORT_NAME ${export_name})
   get_target_property(type ${name} TYPE)
   if(type STREQUAL SHARED_LIBRARY)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
@@ -47,12 +52,16 @@ function(julia_letters_c_library name export_name)
   endif()
 endfunction()
 
+set(julia_letters_sources ${julia_core_sources} src/julia_letters.cpp)
 if(julia_top_level)
-  julia_letters_c_library(julia_letters julia-letters SHARED)
-  julia_letters_c_library(julia_letters_static julia-letters-static STATIC)
+  # Both from one compilation: the same objects, position-independent.
+  add_library(julia_letters_objects OBJECT ${julia_letters_sources})
+  julia_letters_compiled(julia_letters_objects)
+  julia_letters_c_library(julia_letters julia-letters SHARED $<TARGET_OBJECTS:julia_letters_objects>)
+  julia_letters_c_library(julia_letters_static julia-letters-static STATIC $<TARGET_OBJECTS:julia_letters_objects>)
   set(julia_letters_targets julia_letters julia_letters_static)
 else()
-  julia_letters_c_library(julia_letters julia-letters)
+  julia_letters_c_library(julia_letters julia-letters "" ${julia_letters_sources})
   set(julia_letters_targets julia_letters)
 endif()
 
