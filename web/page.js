@@ -24,6 +24,7 @@ const when = element("when");
 const announcement = element("announcement");
 const notice = element("notice");
 const controls = element("controls");
+const moment = element("moment");
 const previous = element("previous");
 const next = element("next");
 let shown = null;
@@ -72,6 +73,7 @@ async function show({ second, why }) {
   const text = await picture(second);
   showPicture(box, second, text);
   when.textContent = pictureName(second);
+  showMoment(second);
   if (shown !== null) announce(second);
   notice.textContent = why || "";
   notice.hidden = !why;
@@ -95,6 +97,7 @@ async function show({ second, why }) {
 
 function cannot() {
   controls.hidden = true;
+  element("moment-line").hidden = true;
   element("cannot-draw").hidden = false;
 }
 
@@ -200,6 +203,28 @@ function share() {
   return navigator.share(data).catch((why) => why.name === "AbortError" ? undefined : copied());
 }
 
+// The moment picker: the local date and time of the picture's second, to
+// the second, and the time zone it reads them in.
+const two = (number) => String(number).padStart(2, "0");
+function showMoment(second) {
+  const at = new Date(second * 1000);
+  moment.value = `${String(at.getFullYear()).padStart(4, "0")}-${two(at.getMonth() + 1)}-${two(at.getDate())}` +
+    `T${two(at.getHours())}:${two(at.getMinutes())}:${two(at.getSeconds())}`;
+  const offset = -at.getTimezoneOffset();
+  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;
+  element("zone").textContent = `in ${zone ? "the time zone " + zone : "this device's time zone"}, UTC` +
+    `${offset < 0 ? "\u2212" : "+"}${two(Math.trunc(Math.abs(offset) / 60))}:${two(Math.abs(offset) % 60)}`;
+}
+// The second of the local date and time entered, or null for none.
+function momentSecond(value) {
+  const parts = /^(\d{4,})-(\d\d)-(\d\d)T(\d\d):(\d\d)(?::(\d\d)(?:\.\d+)?)?$/.exec(value);
+  if (!parts) return null;
+  const [year, month, day, hours, minutes, seconds = 0] = parts.slice(1).map(Number);
+  const at = new Date(2000, month - 1, day, hours, minutes, seconds);
+  at.setFullYear(year);
+  return Math.floor(at.getTime() / 1000);
+}
+
 // The larger view: letters the eye reads on a phone, the picture scrolled
 // sideways, a stop of the Tab key whose arrow keys scroll it; and back,
 // fitted again.
@@ -245,6 +270,10 @@ async function start() {
   element("share").addEventListener("click", share);
   element("save").addEventListener("click", save);
   element("larger").addEventListener("click", larger);
+  moment.addEventListener("change", () => {
+    const second = momentSecond(moment.value);
+    if (second !== null) draw(() => ({ second: Math.max(firstSecond, Math.min(lastSecond, second)) }));
+  });
   addEventListener("hashchange", () => {
     if (location.hash !== "#" + shown) draw(addressed);
   });

@@ -271,14 +271,12 @@ try {
           `${width} px wide, the larger view: letters of ${larger.font} CSS px, ${larger.glyph} px high`);
     check(larger.wider && larger.before > larger.right && larger.after <= larger.right + 0.5 && !larger.sideways,
           `${width} px wide, the larger view: the last column reached by scrolling the picture sideways, the page not`);
-    // By keyboard: Tab reaches the picture, whose arrow keys scroll it and
-    // step no second, as the page says; elsewhere they step a second.
-    await tab.run(() => document.activeElement?.blur());
-    let reached = false;
-    for (let i = 0; i < 12 && !reached; ++i) {
-      await tab.key("Tab");
-      reached = await tab.run(() => document.activeElement?.id === "picture");
-    }
+    // By keyboard: Tab reaches the picture (the stop before the first
+    // button), whose arrow keys scroll it and step no second, as the page
+    // says; elsewhere they step a second.
+    await tab.run(() => document.getElementById("previous").focus());
+    await tab.key("Tab", ["Shift"]);
+    const reached = await tab.run(() => document.activeElement?.id === "picture");
     const keyed = () => tab.run(() => {
       const pre = document.getElementById("picture");
       const said = [...document.querySelectorAll(".about .in-larger > span")].find((span) => span.checkVisibility());

@@ -557,6 +557,44 @@ async function interactions(engine, page, where, { plain = false, policyErrors =
           `${where}: twelve steps are announced once, as they settle, with the last: ${announced.join(" | ")}`);
     check(burst.names.every((name) => !/[←→↑↓]/.test(name)) && burst.names.includes("Previous second"),
           `${where}: no button's name holds an arrow: ${burst.names.join(", ")}`);
+    // A moment of one's own: the local date and time entered, to the
+    // second, draw its picture, named in the address; the field follows
+    // every step and every address, and the page says which time zone it
+    // reads.
+    const local = (second) => tab.run((at) => {
+      const date = new Date(at * 1000);
+      const two = (n) => String(n).padStart(2, "0");
+      return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}T` +
+        `${two(date.getHours())}:${two(date.getMinutes())}:${two(date.getSeconds())}`;
+    }, second);
+    const picker = await tab.run(() => {
+      const input = document.getElementById("moment");
+      return { type: input.type, step: input.step, label: document.querySelector("label[for=moment]")?.textContent,
+               value: input.value, zone: document.getElementById("zone").textContent,
+               named: Intl.DateTimeFormat().resolvedOptions().timeZone, visible: input.checkVisibility() };
+    });
+    const shownNow = await shown(tab);
+    check(picker.type === "datetime-local" && picker.step === "1" && /moment/.test(picker.label ?? "") && picker.visible &&
+          new Date(picker.value).getTime() / 1000 === shownNow.second && picker.zone.includes(picker.named) &&
+          /UTC[+−]\d\d:\d\d/.test(picker.zone),
+          `${where}: a labelled field of the local date and time, to the second, shows the picture's, in its time zone: ` +
+          `${picker.value} ${picker.zone}`);
+    const picked = 1797903812 + 86400 * 3 + 7;
+    const typed = await local(picked);
+    const entered = await redrawn(tab, () => tab.run((value) => {
+      const input = document.getElementById("moment");
+      input.value = value;
+      input.dispatchEvent(new Event("change", { bubbles: true }));
+    }, typed));
+    check(names(entered, picked), `${where}: the moment entered draws its second's picture, named in the address: ${describe(entered)}`);
+    const afterStep = await redrawn(tab, () => tab.click("#next"));
+    const fieldSecond = () => tab.run(() => new Date(document.getElementById("moment").value).getTime() / 1000);
+    const steppedField = await fieldSecond();
+    check(names(afterStep, picked + 1) && steppedField === picked + 1,
+          `${where}: the field follows a step: ${steppedField}`);
+    const addressedAgain = await redrawn(tab, () => tab.run(() => { location.hash = "#0"; }));
+    const addressedField = await fieldSecond();
+    check(names(addressedAgain, 0) && addressedField === 0, `${where}: the field follows the address: ${addressedField}`);
     const before = now();
     const current = await redrawn(tab, () => tab.click("#again"));
     check(current.second >= before && current.second <= now() && names(current, current.second),
@@ -642,8 +680,9 @@ async function interactions(engine, page, where, { plain = false, policyErrors =
     check(selected === pictureOf(refused.second), `${where}: where the clipboard is refused, the picture's text is selected exactly`);
     if (tab.seen) {
       quiet(tab, where, { policyErrors });
+      // A data: address is no request: an engine's own (Chromium's calendar icon) is one.
       const outside = tab.seen.urls.filter((url) => !url.startsWith(page.slice(0, page.lastIndexOf("/") + 1)) &&
-                                                   url !== "about:blank");
+                                                   url !== "about:blank" && !url.startsWith("data:"));
       check(outside.length === 0, `${where}: no request outside the page's folder: ${outside.join(" ")}`);
     } else {
       leftOut(`${where}: the console and the requests`, "its driver cannot read them");
