@@ -32,11 +32,48 @@ export function fit(box) {
   }
 }
 
-// The picture's text in its box, named for assistive technology, and
-// fitted before it is painted: in the frame that paints it, whose layout
-// the measuring then does.
-export function showPicture(box, second, text) {
-  box.textContent = text;
+// The colour view's colours: one for each two step counts (A and B, C and
+// D, ... Y and Z), at least 4.8 : 1 against the page's paper in light
+// (#fdfcf8) and in dark (#141414), and the stylesheet that gives each
+// letter of a picture in SCOPE its own.
+export const colours = {
+  light: ["#db1f1f", "#ae5719", "#866913", "#477d12", "#128137", "#127d6b", "#167798", "#1f6bd6", "#4c4ce6",
+          "#8948e5", "#b81fd6", "#cd1d93", "#d61f4c"],
+  dark: ["#e64c4c", "#cd671d", "#b38c19", "#66b319", "#19b34d", "#19b399", "#1a90b7", "#3f84e4", "#7575eb",
+         "#9d67e9", "#cb48e5", "#e33bab", "#e5486f"],
+};
+export const colourBand = (letter) => Math.floor((letter.charCodeAt(0) - 65) / 2);
+export function colourStyle(scope) {
+  const rules = (palette) => palette.map((colour, band) => `${scope} .c${band} { color: ${colour}; }`).join("\n");
+  return `${rules(colours.light)}\n@media (prefers-color-scheme: dark) {\n${rules(colours.dark)}\n}\n`;
+}
+
+// The picture's text in its box, in colours where asked, named for
+// assistive technology, and fitted before it is painted: in the frame that
+// paints it, whose layout the measuring then does.
+export function showPicture(box, second, text, inColour = false) {
+  if (inColour) {
+    const parts = [];
+    let start = 0;
+    for (let i = 1; i <= text.length; ++i) {
+      const band = (at) => (/[A-Z]/.test(text[at] ?? "") ? colourBand(text[at]) : -1);
+      if (i === text.length || band(i) !== band(start)) {
+        const run = text.slice(start, i);
+        if (band(start) < 0) {
+          parts.push(run);
+        } else {
+          const span = document.createElement("span");
+          span.className = "c" + band(start);
+          span.textContent = run;
+          parts.push(span);
+        }
+        start = i;
+      }
+    }
+    box.replaceChildren(...parts);
+  } else {
+    box.textContent = text;
+  }
   box.setAttribute("aria-label", "A Julia set drawn in letters: " + pictureName(second));
   requestAnimationFrame(() => fit(box));
 }

@@ -11,7 +11,7 @@
 // once, where there is a DOM; where there is none (a server's render,
 // Node.js, Bun, Deno) it defines nothing and does nothing.
 import { currentSecond, firstSecond, lastSecond, picture } from "./index.js";
-import { fit, secondIn, showPicture } from "./box.js";
+import { colourStyle, fit, secondIn, showPicture } from "./box.js";
 
 // The host is as wide as the picture at its largest (79 columns of a 1rem
 // font take 47.4rem, a little more in some fonts) where it has the room,
@@ -39,7 +39,7 @@ pre { --size: min(1rem, 100cqi / 48.5); margin: 0; overflow: hidden; white-space
       line-height: calc(1.15 * var(--size)); height: calc(24 * 1.15 * var(--size)); }
 p { margin: 0.5em 0 0; font: 0.875rem / 1.4 system-ui, sans-serif; }
 p[hidden] { display: none; }
-`;
+` + colourStyle("pre");
 let sheet = null;
 
 // Where there is no DOM, the class stands on a stand-in, so that importing
@@ -47,7 +47,7 @@ let sheet = null;
 const Element = globalThis.HTMLElement ?? class {};
 
 export class JuliaLettersElement extends Element {
-  static observedAttributes = ["second"];
+  static observedAttributes = ["second", "colours"];
   #box;
   #note;
   #first = null;
@@ -135,7 +135,7 @@ export class JuliaLettersElement extends Element {
     }
     // A later change of the attribute has its own drawing.
     if (ticket !== this.#drawing) return;
-    showPicture(this.#box, second, text);
+    showPicture(this.#box, second, text, this.hasAttribute("colours"));
     this.#box.dataset.second = String(second);
     this.#show(why);
     this.dispatchEvent(new Event("load"));

@@ -14,7 +14,7 @@
 // can run), the page says so.
 import { currentSecond, firstSecond, lastSecond, picture } from "../js/index.js";
 import { decoded } from "../js/base64.js";
-import { fit, pictureName, secondIn, showPicture, utc } from "../js/box.js";
+import { colourBand, colours, colourStyle, fit, pictureName, secondIn, showPicture, utc } from "../js/box.js";
 
 document.documentElement.classList.add("scripted");
 
@@ -28,6 +28,23 @@ const moment = element("moment");
 const previous = element("previous");
 const next = element("next");
 let shown = null;
+
+// The colour view, each letter in the colour of its step count: remembered
+// from one visit to the next where the browser keeps the page's storage.
+const coloursKey = "julia-letters-colours";
+const remembered = () => {
+  try {
+    return localStorage.getItem(coloursKey) === "on";
+  } catch (refused) {
+    return false;
+  }
+};
+let inColour = remembered();
+if (document.adoptedStyleSheets) {
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync(colourStyle("#picture"));
+  document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+}
 
 // A step is announced once the steps settle: a held arrow key steps some
 // twenty seconds a second, and a screen reader would read each in turn.
@@ -71,7 +88,7 @@ const painted = () => new Promise((settle) => {
 // on a slow phone they cost the picture a frame.
 async function show({ second, why }) {
   const text = await picture(second);
-  showPicture(box, second, text);
+  showPicture(box, second, text, inColour);
   when.textContent = pictureName(second);
   showMoment(second);
   if (shown !== null) announce(second);
@@ -151,14 +168,18 @@ function drawing() {
   const context = canvas.getContext("2d");
   context.fillStyle = getComputedStyle(document.documentElement).backgroundColor;
   context.fillRect(0, 0, canvas.width, canvas.height);
-  context.fillStyle = getComputedStyle(box).color;
+  const ink = getComputedStyle(box).color;
+  const palette = colours[matchMedia("(prefers-color-scheme: dark)").matches ? "dark" : "light"];
   context.textBaseline = "top";
   context.font = size + "px " + getComputedStyle(box).fontFamily;
   rows.forEach((row, y) => {
     for (let x = 0; x < row.length; ++x) {
-      if (row[x] !== " ") context.fillText(row[x], margin + x * cell, margin + y * line, cell);
+      if (row[x] === " ") continue;
+      context.fillStyle = inColour ? palette[colourBand(row[x])] : ink;
+      context.fillText(row[x], margin + x * cell, margin + y * line, cell);
     }
   });
+  context.fillStyle = ink;
   context.font = size * 0.75 + "px " + getComputedStyle(document.body).fontFamily;
   context.fillText(pictureName(shown), margin, margin * 1.5 + rows.length * line, width);
   return canvas;
@@ -240,6 +261,18 @@ function larger() {
   }
 }
 
+// The colour view on or off, kept for the next visit; the text the same.
+function colourView() {
+  inColour = !inColour;
+  element("colours").setAttribute("aria-pressed", String(inColour));
+  try {
+    localStorage.setItem(coloursKey, inColour ? "on" : "off");
+  } catch (refused) {
+    // Not kept: this visit has it all the same.
+  }
+  if (shown !== null) showPicture(box, shown, box.textContent, inColour);
+}
+
 // Served over http(s), the page can be installed and keeps its files for
 // offline use; from file://, where a browser may fetch neither its
 // manifest nor a worker, it asks for neither.
@@ -256,6 +289,7 @@ function keepOffline() {
 }
 
 async function start() {
+  element("colours").setAttribute("aria-pressed", String(inColour));
   await show(addressed());
   // One drawing at a time, in the order asked.
   let drawings = Promise.resolve();
@@ -270,6 +304,7 @@ async function start() {
   element("share").addEventListener("click", share);
   element("save").addEventListener("click", save);
   element("larger").addEventListener("click", larger);
+  element("colours").addEventListener("click", colourView);
   moment.addEventListener("change", () => {
     const second = momentSecond(moment.value);
     if (second !== null) draw(() => ({ second: Math.max(firstSecond, Math.min(lastSecond, second)) }));

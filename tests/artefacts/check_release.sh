@@ -198,15 +198,17 @@ check_library_packages() {
     dpkg-deb -x "$runtime" "$work/library"
     local library=$work/library/usr/lib/$triplet/libjulia-letters.so.1 glibc
     [ -f "$library" ] || fail "$(basename "$runtime") has no /usr/lib/$triplet/libjulia-letters.so.1"
-    readelf -dW "$library" | grep -q '(SONAME).*\[libjulia-letters.so.1\]' || fail "$(basename "$runtime"): no SONAME libjulia-letters.so.1"
+    grep -q '(SONAME).*\[libjulia-letters.so.1\]' <<<"$(readelf -dW "$library")" || fail "$(basename "$runtime"): no SONAME libjulia-letters.so.1"
     glibc=$(readelf -VW "$library" | sed -n 's/.*Name: GLIBC_\([0-9.]*\).*/\1/p' | sort -V | tail -n 1)
     [ "$(dpkg-deb --field "$runtime" Depends)" = "libc6 (>= $glibc)" ] ||
         fail "$(basename "$runtime"): Depends: $(dpkg-deb --field "$runtime" Depends), not libc6 (>= $glibc)"
     expected=$(printf '%s\n' usr/include/julia_letters.h usr/include/julia_letters.hpp "usr/lib/$triplet/libjulia-letters.a" \
         "usr/lib/$triplet/libjulia-letters.so" "usr/lib/$triplet/pkgconfig/julia-letters.pc" \
         "usr/lib/$triplet/cmake/julia-letters/julia-letters-config.cmake" usr/share/man/man3/julia_letters_picture.3.gz)
+    # The listing read whole: grep -q leaving a pipe early would fail dpkg-deb.
+    dpkg-deb -c "$dev" >"$work/dev-listing"
     for field in $expected; do
-        dpkg-deb -c "$dev" | grep -q " ./$field$\| ./$field -> " || fail "$(basename "$dev") has no /$field"
+        grep -q " ./$field$\| ./$field -> " "$work/dev-listing" || fail "$(basename "$dev") has no /$field"
     done
     echo "$(basename "$runtime") and $(basename "$dev"): multiarch, SONAME libjulia-letters.so.1, Depends: libc6 (>= $glibc)"
 }

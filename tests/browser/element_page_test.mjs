@@ -268,6 +268,22 @@ try {
           `(without it by ${bare.moved.map((by) => by.toFixed(0)).join(", ")} px)`);
   }
 
+  {
+    // <julia-letters colours>: each letter in its step count's colour, at
+    // least 8 colours, the text the same; without it, the text alone.
+    await tab.goto(at(page("colours", ".column { width: 700px; }",
+      `<div class="column"><julia-letters colours second="1797903812"></julia-letters>${element}</div>`)));
+    await tab.until(() => [...document.querySelectorAll("julia-letters")].every((host) =>
+      host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined));
+    const [inColour, plain] = await tab.run(() => [...document.querySelectorAll("julia-letters")].map((host) => {
+      const pre = host.shadowRoot.querySelector("pre");
+      return { spans: pre.children.length, text: pre.textContent,
+               inks: new Set([...pre.querySelectorAll("span")].map((span) => getComputedStyle(span).color)).size };
+    }));
+    check(inColour.inks >= 8 && inColour.text === pictureOf(1797903812) && plain.spans === 0 && plain.text === expected,
+          `<julia-letters colours>: ${inColour.inks} colours, the text the same; without it, the text alone`);
+  }
+
   if (tab.page?.pdf) {
     // Printed on A4, three pictures stacked: none falls across a page
     // break, as the printed text shows (pdftotext, page by page).

@@ -220,6 +220,60 @@ try {
     check(selection === address, `${where}: the clipboard refused, Share selects the address: ${selection}`);
   }
 
+  // The colour view: each letter in its step count's colour, at least 8
+  // colours across the picture, each 4.5 : 1 or more against the page in
+  // light and dark; the text the same; the PNG in those colours;
+  // remembered on the next visit, and off again as before.
+  {
+    const look = () => tab.run(() => {
+      const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
+      const luminance = (text) => {
+        const [r, g, b] = rgb(text).map((v) => v / 255).map((v) => v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const pre = document.getElementById("picture");
+      const paper = luminance(getComputedStyle(document.documentElement).backgroundColor);
+      const inks = [...new Set([...pre.querySelectorAll("span")].map((span) => getComputedStyle(span).color))];
+      const contrasts = inks.map((ink) => { const [a, b] = [luminance(ink), paper].sort((x, y) => y - x); return (a + 0.05) / (b + 0.05); });
+      return { pressed: document.getElementById("colours").getAttribute("aria-pressed"), spans: pre.children.length,
+               inks: inks.length, least: Math.min(...contrasts), text: pre.textContent };
+    });
+    const schemesShown = engine.can.colorScheme ? ["light", "dark"] : ["light"];
+    if (!engine.can.colorScheme) leftOut("the colour view on the dark page", "its driver cannot set the colour scheme");
+    await open(tab, `${served()}#1797903812`);
+    const off = await look();
+    await tab.click("#colours");
+    for (const scheme of schemesShown) {
+      if (engine.can.colorScheme) await tab.colorScheme(scheme);
+      const on = await look();
+      check(off.pressed === "false" && off.spans === 0 && on.pressed === "true" && on.inks >= 8 && on.least >= 4.5 &&
+            on.text === pictureOf(1797903812),
+            `the colour view, ${scheme}: ${on.inks} colours, each ${on.least.toFixed(2)} : 1 or more against the page, the text the same`);
+    }
+    if (engine.can.colorScheme) await tab.colorScheme("light");
+    await saved(tab);
+    const inked = await tab.run(async (palette) => {
+      const image = await createImageBitmap(window.savedBlob);
+      const canvas = Object.assign(document.createElement("canvas"), { width: image.width, height: image.height });
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      const seen = new Set();
+      for (let i = 0; i < pixels.length; i += 4) seen.add("#" + [0, 1, 2].map((k) => pixels[i + k].toString(16).padStart(2, "0")).join(""));
+      return palette.filter((colour) => seen.has(colour)).length;
+    }, ["#db1f1f", "#ae5719", "#866913", "#477d12", "#128137", "#127d6b", "#167798", "#1f6bd6", "#4c4ce6", "#8948e5",
+        "#b81fd6", "#cd1d93", "#d61f4c"]);
+    check(inked >= 8, `the PNG saved in the colour view is in its colours: ${inked} of them`);
+    await open(tab, `${served()}#1797903812`);
+    const again = await look();
+    check(again.pressed === "true" && again.inks >= 8, `the colour view is remembered on the next visit: ${again.inks} colours`);
+    await tab.click("#colours");
+    await open(tab, `${served()}#1797903812`);
+    const plain = await look();
+    check(plain.pressed === "false" && plain.spans === 0 && plain.text === pictureOf(1797903812),
+          "the colour view turned off stays off, the picture as before");
+  }
+
   // The PNG, served and from file://, and dark where the page is dark.
   const schemes = engine.can.colorScheme ? ["light", "dark"] : ["light"];
   if (!engine.can.colorScheme) leftOut("the PNG of the dark page", "its driver cannot set the colour scheme");

@@ -80,7 +80,7 @@ installed_consumers() {
     fi
     # shellcheck disable=SC2086
     if cc -static -std=c99 -Wall -Wextra -Wpedantic -Werror "$consumer/../print_seconds.c" $static_flags -o "$work/c-static"; then
-        ! readelf -dW "$work/c-static" | grep -q '(NEEDED)' || fail "cc -static \$(pkg-config --static) needs a shared library"
+        ! grep -q '(NEEDED)' <<<"$(readelf -dW "$work/c-static")" || fail "cc -static \$(pkg-config --static) needs a shared library"
         expect_pictures "C, cc -static with pkg-config --static's flags" "$work/c-static"
     else
         fail "cc -static with pkg-config --static's flags: $static_flags"
@@ -89,7 +89,7 @@ installed_consumers() {
         expect_pictures "C++, find_package(julia-letters 1)" "$work/find-package/print-seconds-cpp"
         expect_pictures "C, find_package(julia-letters 1)" "$work/find-package/print-seconds-c"
         if [ -x "$work/find-package/print-seconds-static" ]; then
-            ! readelf -dW "$work/find-package/print-seconds-static" | grep -q 'libjulia-letters' ||
+            ! grep -q 'libjulia-letters' <<<"$(readelf -dW "$work/find-package/print-seconds-static")" ||
                 fail "julia-letters::julia-letters-static linked the shared library"
             expect_pictures "C, find_package's julia-letters::julia-letters-static" "$work/find-package/print-seconds-static"
         else

@@ -41,7 +41,7 @@ for symbol in "${defined[@]}"; do
         fail "the archive defines '$symbol'"
 done
 for name in "${listed[@]}"; do
-    printf '%s\n' "${defined[@]}" | grep -qx "$name" || fail "the archive does not define $name"
+    grep -qx "$name" <<<"$(printf '%s\n' "${defined[@]}")" || fail "the archive does not define $name"
 done
 ((failures == 0)) || exit 1
 echo "$soname needs $needed, exports ${listed[*]} ($node); the archive's ${#defined[@]} names are all the library's"
