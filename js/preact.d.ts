@@ -11,6 +11,8 @@ export * from "./element.js";
 export type JuliaLettersProps = JSX.HTMLAttributes<JuliaLettersElement> & {
   /** The second whose picture is drawn; without it, the picture of now. */
   second?: number | string | null;
+  /** Each letter in the colour of its step count. */
+  colours?: boolean;
   /** Called when the picture is drawn. */
   onload?: (event: Event) => void;
   /** Called where nothing can draw the picture. */

@@ -14,6 +14,8 @@ export type JuliaLettersProps = Omit<HTMLAttributes<JuliaLettersElement>,
   RefAttributes<JuliaLettersElement> & {
     /** The second whose picture is drawn; without it, the picture of now. */
     second?: number | string | null;
+    /** Each letter in the colour of its step count. */
+    colours?: boolean;
     /** Called when the picture is drawn. */
     onload?: (event: Event) => void;
     /** Called where nothing can draw the picture. */
