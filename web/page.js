@@ -48,11 +48,15 @@ if (document.adoptedStyleSheets) {
 
 // A step is announced once the steps settle: a held arrow key steps some
 // twenty seconds a second, and a screen reader would read each in turn.
+// Settled: no step for 0.7 s, and none waiting to be drawn.
 const settleAnnouncement = 700;
 let announcing;
+let waiting = 0;
 const announce = (second) => {
   clearTimeout(announcing);
-  announcing = setTimeout(() => { announcement.textContent = pictureName(second); }, settleAnnouncement);
+  announcing = setTimeout(() => {
+    if (waiting === 0) announcement.textContent = pictureName(second);
+  }, settleAnnouncement);
 };
 
 // What the address asks for: { second }, or { second: now, why } where it
@@ -294,7 +298,11 @@ async function start() {
   // One drawing at a time, in the order asked.
   let drawings = Promise.resolve();
   const draw = (wanted) => {
-    drawings = drawings.then(() => show(wanted())).catch(cannot);
+    ++waiting;
+    drawings = drawings.then(() => {
+      --waiting;
+      return show(wanted());
+    }).catch(cannot);
   };
   const step = (by) => () => draw(() => ({ second: Math.max(firstSecond, Math.min(lastSecond, shown + by)) }));
   previous.addEventListener("click", step(-1));

@@ -338,7 +338,11 @@ try {
     });
     const focused = await keyed();
     for (let i = 0; i < 6; ++i) await tab.key("ArrowRight");
-    await tab.run(() => new Promise((settled) => setTimeout(settled, 500)));
+    // An engine that scrolls smoothly has moved once its animation ran: 10 s at the most.
+    for (let waited = 0; waited < 10000 && (await keyed()).scrolled === focused.scrolled; waited += 100) {
+      await new Promise((later) => setTimeout(later, 100));
+    }
+    await tab.run(() => new Promise((settled) => setTimeout(settled, 300)));
     const scrolled = await keyed();
     check(reached && scrolled.second === focused.second && scrolled.scrolled > focused.scrolled,
           `${width} px wide, the larger view: Tab reaches the picture, and its arrow keys scroll it ` +

@@ -548,7 +548,11 @@ async function interactions(engine, page, where, { plain = false, policyErrors =
       };
       return { live: live.map((region) => region.id), names: [...document.querySelectorAll("button")].map(named) };
     });
-    for (let i = 0; i < 12; ++i) await tab.key("ArrowRight");
+    // Twelve key presses at once, as a held key sends them however slowly
+    // this machine draws.
+    await tab.run(() => {
+      for (let i = 0; i < 12; ++i) document.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true }));
+    });
     await tab.until((second) => Number(document.querySelector("#picture").dataset.second) === second, left.second + 12);
     await tab.run(() => new Promise((settled) => setTimeout(settled, 1500)));
     const announced = await tab.run(() => window.announced);
