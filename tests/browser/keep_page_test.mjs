@@ -381,6 +381,28 @@ try {
               (shifts.length ? ` (layout shifts, each with what moved: ${JSON.stringify(shifts)})` : ""));
       }
     }
+    // The page's width stays as its scrollbar comes: in a window where the
+    // page fits, the larger view makes it taller than the window. (Narrower
+    // than the page's largest width, which no scrollbar reaches.)
+    await tab.size(800, 2000);
+    await open(tab, served());
+    const tall = (on) => tab.run(async (enlarged) => {
+      if (document.documentElement.classList.contains("larger") !== enlarged) document.getElementById("larger").click();
+      await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));
+      return { height: Math.ceil(document.body.getBoundingClientRect().bottom), window: innerHeight,
+               width: document.querySelector("main").getBoundingClientRect().width };
+    }, on);
+    const [fitted, enlarged] = [await tall(false), await tall(true)];
+    await tall(false);
+    const height = Math.round((fitted.height + enlarged.height) / 2);
+    await tab.size(800, height);
+    await open(tab, served());
+    const [before, after] = [await tall(false), await tall(true)];
+    await tall(false);
+    check(enlarged.height > fitted.height + 40 && before.height <= before.window && after.height > after.window &&
+          before.width === after.width,
+          `800 px wide, in a window ${height} px high: the page ${before.height} px high fits, ${after.height} px ` +
+          `with larger letters does not, and its width stays ${before.width} px as the scrollbar comes (${after.width} px)`);
   } else {
     leftOut("the layout shifts", "it does not report them");
   }
