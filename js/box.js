@@ -53,22 +53,21 @@ export function colourStyle(scope) {
 // paints it, whose layout the measuring then does.
 export function showPicture(box, second, text, inColour = false) {
   if (inColour) {
+    // Each run of one colour's letters, or of spaces and line feeds.
+    const bands = [...text].map((glyph) => (glyph >= "A" && glyph <= "Z" ? colourBand(glyph) : -1));
     const parts = [];
-    let start = 0;
-    for (let i = 1; i <= text.length; ++i) {
-      const band = (at) => (/[A-Z]/.test(text[at] ?? "") ? colourBand(text[at]) : -1);
-      if (i === text.length || band(i) !== band(start)) {
-        const run = text.slice(start, i);
-        if (band(start) < 0) {
-          parts.push(run);
-        } else {
-          const span = document.createElement("span");
-          span.className = "c" + band(start);
-          span.textContent = run;
-          parts.push(span);
-        }
-        start = i;
+    for (let start = 0, end = 1; end <= text.length; ++end) {
+      if (end < text.length && bands[end] === bands[start]) continue;
+      const run = text.slice(start, end);
+      if (bands[start] < 0) {
+        parts.push(run);
+      } else {
+        const span = document.createElement("span");
+        span.className = "c" + bands[start];
+        span.textContent = run;
+        parts.push(span);
       }
+      start = end;
     }
     box.replaceChildren(...parts);
   } else {

@@ -126,9 +126,9 @@ def test_the_benchmarks_pure_python_port_draws_the_same_pictures() -> None:
     # bench/python_picture.py's baseline must draw what the package draws.
     import importlib.util
 
-    spec = importlib.util.spec_from_file_location("python_port", Path(os.environ["JULIA_SOURCE_DIR"]) / "bench" / "python_port.py")
-    assert spec is not None and spec.loader is not None
-    port = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(port)
+    found = importlib.util.spec_from_file_location("python_port", Path(os.environ["JULIA_SOURCE_DIR"]) / "bench" / "python_port.py")
+    assert found is not None and found.loader is not None
+    port = importlib.util.module_from_spec(found)
+    found.loader.exec_module(port)
     for index in (0, 1, len(SECONDS) - 1):
         assert port.picture(SECONDS[index]) == expected(index)

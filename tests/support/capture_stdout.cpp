@@ -63,52 +63,24 @@ namespace {
 
 // The descriptor calls: Windows' C library has them under names of its own,
 // and _pipe() for pipe(), binary so that what the stream writes arrives
-// unchanged.
+// unchanged. One line each, side by side with their POSIX twins.
+// clang-format off
 #if defined(_WIN32)
-int open_pipe(int fds[2])
-{
-    return _pipe(fds, 1 << 16, _O_BINARY);
-}
-long read_some(int fd, char* into, unsigned size)
-{
-    return _read(fd, into, size);
-}
-int duplicate(int fd)
-{
-    return _dup(fd);
-}
-int duplicate_onto(int fd, int onto)
-{
-    return _dup2(fd, onto);
-}
-int close_fd(int fd)
-{
-    return _close(fd);
-}
+int open_pipe(int fds[2]) { return _pipe(fds, 1 << 16, _O_BINARY); }
+long read_some(int fd, char* into, unsigned size) { return _read(fd, into, size); }
+int duplicate(int fd) { return _dup(fd); }
+int duplicate_onto(int fd, int onto) { return _dup2(fd, onto); }
+int close_fd(int fd) { return _close(fd); }
 constexpr int standard_output = 1;
 #else
-int open_pipe(int fds[2])
-{
-    return pipe(fds);
-}
-long read_some(int fd, char* into, unsigned size)
-{
-    return read(fd, into, size);
-}
-int duplicate(int fd)
-{
-    return dup(fd);
-}
-int duplicate_onto(int fd, int onto)
-{
-    return dup2(fd, onto);
-}
-int close_fd(int fd)
-{
-    return close(fd);
-}
+int open_pipe(int fds[2]) { return pipe(fds); }
+long read_some(int fd, char* into, unsigned size) { return read(fd, into, size); }
+int duplicate(int fd) { return dup(fd); }
+int duplicate_onto(int fd, int onto) { return dup2(fd, onto); }
+int close_fd(int fd) { return close(fd); }
 constexpr int standard_output = STDOUT_FILENO;
 #endif
+// clang-format on
 
 // One reader for the whole process, started with the first capture: a
 // thread started for each capture costs about a millisecond under wine and
