@@ -76,6 +76,25 @@ else
     echo "check_package.sh on a broken package left out: tests/browser's tools are not installed"
 fi
 
+# The type checker of the package's cases: nothing, a missing table, an
+# empty one, a line that is not a case, and a case that fails.
+if [ -d "$here/../browser/node_modules/typescript" ]; then
+    runner=node
+    types=$here/../artefacts/check_types.mjs
+    typescript=$here/../browser/node_modules/typescript
+    expect "usage:" "$types"
+    expect "usage:" "$types" "$typescript"
+    expect "no such file" "$types" "$typescript" "$work/nowhere.tsv"
+    : >"$work/empty.tsv"
+    expect "no cases" "$types" "$typescript" "$work/empty.tsv"
+    printf 'a case\n' >"$work/wrong.tsv"
+    expect "a wrong line" "$types" "$typescript" "$work/wrong.tsv"
+    printf 'const wrong: number = "1";\n' >"$work/wrong.ts"
+    printf 'a wrong type\t%s\t--noEmit --strict\twrong.ts\n' "$work" >"$work/failing.tsv"
+    expect "FAIL: a wrong type" "$types" "$typescript" "$work/failing.tsv"
+    runner=bash
+fi
+
 # The library's tests, in Node.js: nothing, an unknown mode, no package.
 if command -v node >/dev/null; then
     library=$here/../library/library_test.mjs
