@@ -388,7 +388,7 @@ tail -n 1 "$work/runtimes.log"
 
 # browser_tests WHAT OPENED: the browser tests of tests/browser/tests.txt
 # that open WHAT (page or package), given OPENED, in each engine; each
-# prints its last line, or its whole output where it fails.
+# prints its summary line, or its whole output where it fails.
 browser_tests() {
     local what=$1 opened=$2 tests name script arguments word browser
     tests=$(bash "$browser_test/browser_tests.sh" "$what") || fail "the browser tests' table"
@@ -406,7 +406,7 @@ browser_tests() {
             done
             node "$browser_test/$script" "${browser%%:*}" "${browser#*:}" "${given[@]}" >"$work/browser-test.log" 2>&1 ||
                 { cat "$work/browser-test.log"; fail "$script in ${browser%%:*}"; }
-            tail -n 1 "$work/browser-test.log"
+            grep -E '^(passed|FAILED): ' "$work/browser-test.log" || fail "$script in ${browser%%:*} said no summary"
         done
     done <<<"$tests"
 }

@@ -26,7 +26,7 @@ import { checks, commandLine, makeSite, pictureOf as printed, serve } from "./si
 
 const [kind, executablePath, packagePath, ...pictures] =
   commandLine("node element_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...", 2);
-const { check, failed } = checks();
+const { check, inCase, finish } = checks(`the element on other sites' pages in ${kind}`);
 const pictureOf = (second) => printed(pictures, second);
 const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const shown = 1797903812;
@@ -180,23 +180,30 @@ try {
     await tab.goto(at(path));
     return tab.run(measure);
   };
+  // The first layout's element, which the text styles must leave as it is.
   let reference = null;
+  const referenceOf = async () => reference ?? (await load(page(...layouts[0].slice(0, 3))))[0];
   for (const [title, css, body, widths] of layouts) {
-    const got = await load(page(title, css, body));
-    reference ??= got[0];
-    const said = got.length === widths.length ? got.map((one, i) => faults(one, widths[i])).filter(Boolean).join("; ") :
-      `${got.length} elements`;
-    check(!said, `${title}: ${widths.map((width) => `${width} px`).join(", ")} wide, the whole picture` +
-          (said ? ` (${said})` : ""));
+    await inCase(`${title}: the whole picture at each width`, async () => {
+      const got = await load(page(title, css, body));
+      reference ??= got[0];
+      const said = got.length === widths.length ?
+        got.map((one, i) => faults(one, widths[i])).filter(Boolean).join("; ") : `${got.length} elements`;
+      check(!said, `${title}: ${widths.map((width) => `${width} px`).join(", ")} wide, the whole picture` +
+            (said ? ` (${said})` : ""));
+    });
   }
   for (const [title, css, attributes = ""] of styles) {
-    const [got] = await load(page(title, `.column { width: 700px; } ${css}`,
-                                  `<div class="column" ${attributes}><p>The page's text.</p>${element}</div>`));
-    const said = faults(got, 700) || moved(got, reference);
-    check(!said, `${title}: the picture as it is` + (said ? ` (${said})` : ""));
+    await inCase(`${title}: the picture as it is`, async () => {
+      reference = await referenceOf();
+      const [got] = await load(page(title, `.column { width: 700px; } ${css}`,
+                                    `<div class="column" ${attributes}><p>The page's text.</p>${element}</div>`));
+      const said = faults(got, 700) || moved(got, reference);
+      check(!said, `${title}: the picture as it is` + (said ? ` (${said})` : ""));
+    });
   }
 
-  {
+  await inCase("the page's colour is the picture's, and a page that hides it hides it", async () => {
     // What the page does pass down: its colour, and whether it is shown.
     await tab.goto(at(page("colour", ".column { color: rgb(200, 0, 0); } .hidden { visibility: hidden; }",
                            `<div class="column">${element}</div><div class="hidden">${element}</div>`)));
@@ -208,9 +215,9 @@ try {
     }));
     check(coloured.color === "rgb(200, 0, 0)" && coloured.visible && !hidden.visible,
           `the page's colour is the picture's, and a page that hides it hides it: ${JSON.stringify([coloured, hidden])}`);
-  }
+  });
 
-  {
+  await inCase("the text after an element stands still from the element's definition on", async () => {
     // The text after an element stands still from the moment the element
     // is defined, while its picture arrives.
     await tab.goto(at(page("heights", ".column { width: 640px; }", '<div class="column" id="column"></div>')));
@@ -228,9 +235,9 @@ try {
     });
     check(height > 300 && near(before, after),
           `the element is ${height} px tall from its definition on: the text after it stood at ${before} px and stands at ${after}`);
-  }
+  });
 
-  {
+  await inCase("rendered on a server, the README's rule holds the element's room", async () => {
     // Rendered on a server, the tags in its HTML and the element's module
     // run late: with the package README's rule, nothing moves when the
     // element is defined, at widths below and above the picture's largest;
@@ -266,9 +273,9 @@ try {
           `rendered on a server, the README's rule holds each element's room until it is defined: ` +
           `it moved the text under it by ${held.moved.map((by) => by.toFixed(1)).join(", ")} px ` +
           `(without it by ${bare.moved.map((by) => by.toFixed(0)).join(", ")} px)`);
-  }
+  });
 
-  {
+  await inCase("<julia-letters colours>: each letter in its step count's colour", async () => {
     // <julia-letters colours>: each letter in its step count's colour, at
     // least 8 colours, the text the same; without it, the text alone.
     await tab.goto(at(page("colours", ".column { width: 700px; }",
@@ -282,33 +289,35 @@ try {
     }));
     check(inColour.inks >= 8 && inColour.text === pictureOf(1797903812) && plain.spans === 0 && plain.text === expected,
           `<julia-letters colours>: ${inColour.inks} colours, the text the same; without it, the text alone`);
-  }
+  });
 
-  if (tab.page?.pdf) {
-    // Printed on A4, three pictures stacked: none falls across a page
-    // break, as the printed text shows (pdftotext, page by page).
-    const seconds = [1797903812, 1797903813, 1797903814];
-    await tab.goto(at(page("printed", ".column { width: 700px; }", `<div class="column">${seconds.map((second, i) =>
-      `<p>Picture ${i + 1}.</p><julia-letters second="${second}"></julia-letters>`).join("")}</div>`)));
-    await tab.until(() => [...document.querySelectorAll("julia-letters")].every((host) =>
-      host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined));
-    const pdf = join(site, "printed.pdf");
-    writeFileSync(pdf, await tab.page.pdf({ format: "A4", printBackground: false }));
-    // Each picture's rows, those no other picture has, and the pages they print on.
-    const owner = new Map();
-    seconds.forEach((second, i) => pictureOf(second).split("\n").map((row) => row.trim()).filter(Boolean)
-      .forEach((row) => owner.set(row, owner.has(row) && owner.get(row) !== i ? -1 : i)));
-    const pagesOf = seconds.map(() => new Set());
-    execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).split("\f").forEach((text, sheet) =>
-      text.split("\n").forEach((line) => { if (owner.get(line.trim()) >= 0) pagesOf[owner.get(line.trim())].add(sheet + 1); }));
-    const onPages = pagesOf.map((pages) => [...pages].join("+"));
-    check(pagesOf.every((pages) => pages.size === 1) && new Set(onPages).size > 1,
-          `printed on A4, no picture falls across a page break: the pictures on pages ${onPages.join(", ")}`);
-  } else {
-    leftOut("the pictures printed", "its driver prints no PDF");
-  }
+  await inCase("printed on A4, no picture falls across a page break", async () => {
+    if (tab.page?.pdf) {
+      // Printed on A4, three pictures stacked: none falls across a page
+      // break, as the printed text shows (pdftotext, page by page).
+      const seconds = [1797903812, 1797903813, 1797903814];
+      await tab.goto(at(page("printed", ".column { width: 700px; }", `<div class="column">${seconds.map((second, i) =>
+        `<p>Picture ${i + 1}.</p><julia-letters second="${second}"></julia-letters>`).join("")}</div>`)));
+      await tab.until(() => [...document.querySelectorAll("julia-letters")].every((host) =>
+        host.shadowRoot?.querySelector("pre")?.dataset.second !== undefined));
+      const pdf = join(site, "printed.pdf");
+      writeFileSync(pdf, await tab.page.pdf({ format: "A4", printBackground: false }));
+      // Each picture's rows, those no other picture has, and the pages they print on.
+      const owner = new Map();
+      seconds.forEach((second, i) => pictureOf(second).split("\n").map((row) => row.trim()).filter(Boolean)
+        .forEach((row) => owner.set(row, owner.has(row) && owner.get(row) !== i ? -1 : i)));
+      const pagesOf = seconds.map(() => new Set());
+      execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).split("\f").forEach((text, sheet) =>
+        text.split("\n").forEach((line) => { if (owner.get(line.trim()) >= 0) pagesOf[owner.get(line.trim())].add(sheet + 1); }));
+      const onPages = pagesOf.map((pages) => [...pages].join("+"));
+      check(pagesOf.every((pages) => pages.size === 1) && new Set(onPages).size > 1,
+            `printed on A4, no picture falls across a page break: the pictures on pages ${onPages.join(", ")}`);
+    } else {
+      leftOut("the pictures printed", "its driver prints no PDF");
+    }
+  });
 
-  {
+  await inCase("a second set as a property before the definition, then changed and removed", async () => {
     // A second set as a property before the definition.
     await tab.goto(at("early.html"));
     const second = () => tab.run(() => document.getElementById("early").shadowRoot?.querySelector("pre")?.dataset.second);
@@ -330,11 +339,10 @@ try {
     const now = Number(await second());
     check(now >= first - 60 && (await tab.run(() => document.getElementById("early").hasAttribute("second"))) === false,
           `second = null removes the attribute: the picture of the second it was first shown in (${now})`);
-  }
+  });
   await tab.close();
 } finally {
   await engine.close();
   server.close();
 }
-console.log(`${failed() ? "FAILED" : "passed"}: the element on other sites' pages in ${kind}`);
-process.exit(failed() ? 1 : 0);
+finish();

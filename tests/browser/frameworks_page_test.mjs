@@ -21,7 +21,7 @@ import { checks, commandLine, makeSite, pictureOf as printed, serve } from "./si
 
 const [kind, executablePath, packagePath, ...pictures] =
   commandLine("node frameworks_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE PICTURES...", 2);
-const { check, failed } = checks();
+const { check, inCase, finish } = checks(`the element in React and Preact in ${kind}`);
 const pictureOf = (second) => printed(pictures, second);
 
 const { folder: site, installed } = makeSite(packagePath, "julia-frameworks-page-");
@@ -49,9 +49,11 @@ for (const [name, { example, mount }] of Object.entries(frameworks)) {
 }
 
 // The server's render: no DOM here, and the element's module imported first.
-await import(pathToFileURL(join(installed, "element.js")));
-check(typeof globalThis.customElements === "undefined" && typeof globalThis.HTMLElement === "undefined",
-      "the element's module imported where there is no DOM defines nothing");
+await inCase("imported where there is no DOM, the element's module defines nothing", async () => {
+  await import(pathToFileURL(join(installed, "element.js")));
+  check(typeof globalThis.customElements === "undefined" && typeof globalThis.HTMLElement === "undefined",
+        "the element's module imported where there is no DOM defines nothing");
+});
 const rendered = renderToString(createElement("julia-letters", { id: "served", second: 1797903812 }));
 writeFileSync(join(site, "served.html"), page("node_modules/julia-letters/element.js", rendered));
 
@@ -65,27 +67,31 @@ try {
     return { second: pre?.dataset.second, text: pre?.textContent, caption: document.querySelector("figcaption")?.textContent };
   });
   for (const name of Object.keys(frameworks)) {
-    await tab.goto(server.at("strict", `${name}.html`));
-    await tab.until(() => /second \d+$/.test(document.querySelector("figcaption")?.textContent ?? ""));
-    let got = await state();
-    check(got.second === "1797903812" && got.text === pictureOf(1797903812) && got.caption === "The picture of second 1797903812",
-          `${name}: the README's example draws second 1797903812 and its onload prop is called (${got.caption})`);
-    await tab.click("button");
-    await tab.until(() => /1797903813$/.test(document.querySelector("figcaption").textContent));
-    got = await state();
-    check(got.second === "1797903813" && got.text === pictureOf(1797903813),
-          `${name}: its state changed, it draws the next second's picture and its onload prop is called again`);
+    await inCase(`${name}: the README's example draws, and draws again as its state changes`, async () => {
+      await tab.goto(server.at("strict", `${name}.html`));
+      await tab.until(() => /second \d+$/.test(document.querySelector("figcaption")?.textContent ?? ""));
+      let got = await state();
+      check(got.second === "1797903812" && got.text === pictureOf(1797903812) &&
+            got.caption === "The picture of second 1797903812",
+            `${name}: the README's example draws second 1797903812 and its onload prop is called (${got.caption})`);
+      await tab.click("button");
+      await tab.until(() => /1797903813$/.test(document.querySelector("figcaption").textContent));
+      got = await state();
+      check(got.second === "1797903813" && got.text === pictureOf(1797903813),
+            `${name}: its state changed, it draws the next second's picture and its onload prop is called again`);
+    });
   }
-  await tab.goto(server.at("strict", "served.html"));
-  await tab.until(() => document.getElementById("served").shadowRoot?.querySelector("pre")?.dataset.second !== undefined);
-  const got = await state();
-  check(/^<julia-letters id="served" second="1797903812"><\/julia-letters>$/.test(rendered) &&
-        got.second === "1797903812" && got.text === pictureOf(1797903812),
-        `a page React rendered on a server is upgraded: ${rendered}`);
+  await inCase("a page React rendered on a server is upgraded", async () => {
+    await tab.goto(server.at("strict", "served.html"));
+    await tab.until(() => document.getElementById("served").shadowRoot?.querySelector("pre")?.dataset.second !== undefined);
+    const got = await state();
+    check(/^<julia-letters id="served" second="1797903812"><\/julia-letters>$/.test(rendered) &&
+          got.second === "1797903812" && got.text === pictureOf(1797903812),
+          `a page React rendered on a server is upgraded: ${rendered}`);
+  });
   await tab.close();
 } finally {
   await engine.close();
   server.close();
 }
-console.log(`${failed() ? "FAILED" : "passed"}: the element in React and Preact in ${kind}`);
-process.exit(failed() ? 1 : 0);
+finish();

@@ -34,7 +34,7 @@ import { checks, commandLine, pictureOf as printed, serve } from "./site.mjs";
 
 const [kind, executablePath, pagePath, ...pictures] =
   commandLine("node keep_page_test.mjs chromium|firefox|webkit BROWSER PAGE PICTURES...", 2);
-const { check, failed } = checks();
+const { check, inCase, finish } = checks(`the page's pictures kept and sent in ${kind}`);
 const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const pictureOf = (second) => printed(pictures, second);
 const utc = (second) => new Date(second * 1000).toISOString().replace("T", " ").replace(/\.000Z$/, " UTC");
@@ -149,82 +149,86 @@ try {
   await tab.size(1280, 900);
 
   // The title, at the first draw and after a step; the static one and the previews.
-  const html = readFileSync(join(folder, "index.html"), "utf8");
-  check(/<title>julia-letters<\/title>/.test(html) && /<meta property="og:title" content="[^"]+">/.test(html) &&
-        /<meta property="og:description" content="[^"]+">/.test(html) && /<meta name="description"/.test(html),
-        "the static title and description stay, with og:title and og:description for link previews");
-  for (const [url, where] of [[served(), "served"], [fileUrl, "from file://"]]) {
-    await open(tab, `${url}#1797903812`);
-    let got = await shown(tab);
-    check(got.title === titleOf(1797903812), `${where}: the title names the picture: ${got.title}`);
-    await redrawn(tab, () => tab.click("#next"));
-    got = await shown(tab);
-    check(got.title === titleOf(1797903813), `${where}: after a step, the title names the next: ${got.title}`);
-  }
+  await inCase("the title names the picture, and after a step the next; the previews' title stays", async () => {
+    const html = readFileSync(join(folder, "index.html"), "utf8");
+    check(/<title>julia-letters<\/title>/.test(html) && /<meta property="og:title" content="[^"]+">/.test(html) &&
+          /<meta property="og:description" content="[^"]+">/.test(html) && /<meta name="description"/.test(html),
+          "the static title and description stay, with og:title and og:description for link previews");
+    for (const [url, where] of [[served(), "served"], [fileUrl, "from file://"]]) {
+      await open(tab, `${url}#1797903812`);
+      let got = await shown(tab);
+      check(got.title === titleOf(1797903812), `${where}: the title names the picture: ${got.title}`);
+      await redrawn(tab, () => tab.click("#next"));
+      got = await shown(tab);
+      check(got.title === titleOf(1797903813), `${where}: after a step, the title names the next: ${got.title}`);
+    }
+  });
 
   // Share, with the Web Share API and without it, and the clipboard refused.
-  for (const [url, where] of [[served(), "served"], [fileUrl, "from file://"]]) {
-    await open(tab, `${url}#0`);
-    await tab.run(() => {
-      window.shared = [];
-      navigator.share = (data) => {
-        window.shared.push({ title: data.title, url: data.url, text: data.text,
-                             files: (data.files || []).map((file) => [file.name, file.type, file.size]) });
-        return Promise.resolve();
-      };
-      navigator.canShare = (data) => Array.isArray(data.files) && data.files.every((file) => file instanceof File);
-    });
-    await tab.click("#share");
-    await tab.until(() => window.shared.length > 0);
-    const [call] = await tab.run(() => window.shared);
-    const address = await tab.run(() => location.href.split("#")[0] + "#0");
-    check(call.url === address && call.title === titleOf(0) && call.files.length === 1 &&
-          call.files[0][0] === "julia-letters-0.png" && call.files[0][1] === "image/png" && call.files[0][2] > 1000,
-          `${where}: Share opens the share sheet with the address, the title and the PNG: ${JSON.stringify(call)}`);
-    // A share sheet the reader closes: nothing more, no clipboard, no sentence.
-    await tab.run(() => {
-      window.written = [];
-      navigator.share = () => Promise.reject(new DOMException("closed", "AbortError"));
-      navigator.clipboard.writeText = (text) => {
-        window.written.push(text);
-        return Promise.resolve();
-      };
-    });
-    await tab.click("#share");
-    await tab.run(() => new Promise((settled) => setTimeout(settled, 500)));
-    const cancelled = await tab.run(() => ({ written: window.written, notice: document.getElementById("notice").textContent,
-                                             selected: getSelection().toString() }));
-    check(cancelled.written.length === 0 && cancelled.notice === "" && cancelled.selected === "",
-          `${where}: a share sheet closed unshared does nothing more: ${JSON.stringify(cancelled)}`);
-    await tab.run(() => {
-      delete navigator.share;
-      delete Navigator.prototype.share;
-      delete navigator.clipboard.writeText;
-    });
-    if (engine.can.readClipboard) {
+  await inCase("Share: by the Web Share API, cancelled, by the clipboard, and the clipboard refused", async () => {
+    for (const [url, where] of [[served(), "served"], [fileUrl, "from file://"]]) {
+      await open(tab, `${url}#0`);
+      await tab.run(() => {
+        window.shared = [];
+        navigator.share = (data) => {
+          window.shared.push({ title: data.title, url: data.url, text: data.text,
+                               files: (data.files || []).map((file) => [file.name, file.type, file.size]) });
+          return Promise.resolve();
+        };
+        navigator.canShare = (data) => Array.isArray(data.files) && data.files.every((file) => file instanceof File);
+      });
       await tab.click("#share");
-      await tab.until(() => /clipboard/.test(document.getElementById("notice").textContent));
-      const clipboard = await tab.clipboard();
-      const { notice } = await shown(tab);
-      check(clipboard === address && notice.includes("is on the clipboard") && notice.includes(address),
-            `${where}: without the Web Share API, Share puts the address on the clipboard and says so: ${notice}`);
-    } else {
-      leftOut(`${where}: the address on the clipboard`, "its driver cannot read the clipboard");
+      await tab.until(() => window.shared.length > 0);
+      const [call] = await tab.run(() => window.shared);
+      const address = await tab.run(() => location.href.split("#")[0] + "#0");
+      check(call.url === address && call.title === titleOf(0) && call.files.length === 1 &&
+            call.files[0][0] === "julia-letters-0.png" && call.files[0][1] === "image/png" && call.files[0][2] > 1000,
+            `${where}: Share opens the share sheet with the address, the title and the PNG: ${JSON.stringify(call)}`);
+      // A share sheet the reader closes: nothing more, no clipboard, no sentence.
+      await tab.run(() => {
+        window.written = [];
+        navigator.share = () => Promise.reject(new DOMException("closed", "AbortError"));
+        navigator.clipboard.writeText = (text) => {
+          window.written.push(text);
+          return Promise.resolve();
+        };
+      });
+      await tab.click("#share");
+      await tab.run(() => new Promise((settled) => setTimeout(settled, 500)));
+      const cancelled = await tab.run(() => ({ written: window.written, notice: document.getElementById("notice").textContent,
+                                               selected: getSelection().toString() }));
+      check(cancelled.written.length === 0 && cancelled.notice === "" && cancelled.selected === "",
+            `${where}: a share sheet closed unshared does nothing more: ${JSON.stringify(cancelled)}`);
+      await tab.run(() => {
+        delete navigator.share;
+        delete Navigator.prototype.share;
+        delete navigator.clipboard.writeText;
+      });
+      if (engine.can.readClipboard) {
+        await tab.click("#share");
+        await tab.until(() => /clipboard/.test(document.getElementById("notice").textContent));
+        const clipboard = await tab.clipboard();
+        const { notice } = await shown(tab);
+        check(clipboard === address && notice.includes("is on the clipboard") && notice.includes(address),
+              `${where}: without the Web Share API, Share puts the address on the clipboard and says so: ${notice}`);
+      } else {
+        leftOut(`${where}: the address on the clipboard`, "its driver cannot read the clipboard");
+      }
+      await tab.run(() => {
+        navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+      });
+      await tab.click("#share");
+      await tab.until(() => /selected/.test(document.getElementById("notice").textContent));
+      const selection = await tab.run(() => getSelection().toString());
+      check(selection === address, `${where}: the clipboard refused, Share selects the address: ${selection}`);
     }
-    await tab.run(() => {
-      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
-    });
-    await tab.click("#share");
-    await tab.until(() => /selected/.test(document.getElementById("notice").textContent));
-    const selection = await tab.run(() => getSelection().toString());
-    check(selection === address, `${where}: the clipboard refused, Share selects the address: ${selection}`);
-  }
+  });
 
   // The colour view: each letter in its step count's colour, at least 8
   // colours across the picture, each 4.5 : 1 or more against the page in
   // light and dark; the text the same; the PNG in those colours;
   // remembered on the next visit, and off again as before.
-  {
+  await inCase("the colour view: its colours, its text, its PNG, remembered, and off again", async () => {
     const look = () => tab.run(() => {
       const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
       const luminance = (text) => {
@@ -272,32 +276,34 @@ try {
     const plain = await look();
     check(plain.pressed === "false" && plain.spans === 0 && plain.text === pictureOf(1797903812),
           "the colour view turned off stays off, the picture as before");
-  }
+  });
 
   // The PNG, served and from file://, and dark where the page is dark.
-  const schemes = engine.can.colorScheme ? ["light", "dark"] : ["light"];
-  if (!engine.can.colorScheme) leftOut("the PNG of the dark page", "its driver cannot set the colour scheme");
-  for (const [url, where] of [[served(), "served"], [fileUrl, "from file://"]]) {
-    for (const scheme of schemes) {
-      if (engine.can.colorScheme) await tab.colorScheme(scheme);
-      await open(tab, `${url}#1797903812`);
-      const got = await saved(tab);
-      const near = got.paper.every((value, i) => Math.abs(value - got.page[i]) <= 2);
-      check(got.name === "julia-letters-1797903812.png" && got.png && got.type === "image/png",
-            `${where}, ${scheme}: Save as PNG saves julia-letters-1797903812.png, a PNG`);
-      check(got.width >= 2 * 49.4 * 16 - 1 && Math.abs(got.width / got.height - 49.4 / 30.1) < 0.01,
-            `${where}, ${scheme}: the picture's proportions at twice its CSS size or more: ${got.width} x ${got.height}`);
-      check(got.wrong.length === 0 && got.caption,
-            `${where}, ${scheme}: every letter of the picture's text in its cell, no ink in its spaces, its name under it` +
-            (got.wrong.length ? ` (${got.wrong.length} cells wrong: ${got.wrong.slice(0, 3).join("; ")})` : ""));
-      check(near && (scheme === "dark") === got.paper[0] < 128,
-            `${where}, ${scheme}: the PNG's paper is the page's: ${got.paper} against ${got.page}`);
+  await inCase("the PNG, served and from file://, and dark where the page is dark", async () => {
+    const schemes = engine.can.colorScheme ? ["light", "dark"] : ["light"];
+    if (!engine.can.colorScheme) leftOut("the PNG of the dark page", "its driver cannot set the colour scheme");
+    for (const [url, where] of [[served(), "served"], [fileUrl, "from file://"]]) {
+      for (const scheme of schemes) {
+        if (engine.can.colorScheme) await tab.colorScheme(scheme);
+        await open(tab, `${url}#1797903812`);
+        const got = await saved(tab);
+        const near = got.paper.every((value, i) => Math.abs(value - got.page[i]) <= 2);
+        check(got.name === "julia-letters-1797903812.png" && got.png && got.type === "image/png",
+              `${where}, ${scheme}: Save as PNG saves julia-letters-1797903812.png, a PNG`);
+        check(got.width >= 2 * 49.4 * 16 - 1 && Math.abs(got.width / got.height - 49.4 / 30.1) < 0.01,
+              `${where}, ${scheme}: the picture's proportions at twice its CSS size or more: ${got.width} x ${got.height}`);
+        check(got.wrong.length === 0 && got.caption,
+              `${where}, ${scheme}: every letter of the picture's text in its cell, no ink in its spaces, its name under it` +
+              (got.wrong.length ? ` (${got.wrong.length} cells wrong: ${got.wrong.slice(0, 3).join("; ")})` : ""));
+        check(near && (scheme === "dark") === got.paper[0] < 128,
+              `${where}, ${scheme}: the PNG's paper is the page's: ${got.paper} against ${got.page}`);
+      }
+      if (engine.can.colorScheme) await tab.colorScheme("light");
     }
-    if (engine.can.colorScheme) await tab.colorScheme("light");
-  }
+  });
 
   // The larger view, at a phone's width (WebKit's windows are wider).
-  {
+  await inCase("the larger view: larger letters, reached by Tab, scrolled by its keys", async () => {
     const width = await tab.size(kind === "webkit" ? 460 : 375, 800);
     await open(tab, `${served()}#1797903812`);
     const view = () => tab.run(async () => {
@@ -361,54 +367,56 @@ try {
           `${width} px wide, back from the larger view: all 79 columns fitted again (${back.font} px)`);
     const unfocusable = await tab.run(() => !document.getElementById("picture").hasAttribute("tabindex"));
     check(unfocusable, `${width} px wide, back from the larger view: the picture is no stop of the Tab key`);
-  }
+  });
 
   // Nothing moves once painted.
-  if (engine.can.layoutShifts) {
-    for (const [url, place] of [[served(), "served"], [served("no-wasm"), "served, without WebAssembly"],
-                                [fileUrl, "from file://"]]) {
-      for (const [address, width] of [["", 1280], ["#1797903812", 1280], ["", 375], ["#1797903812", 320]]) {
-        const where = `${width} px wide, ${place}`;
-        await tab.size(width, 800);
-        await open(tab, url + address);
-        const shifts = await tab.run(() => new Promise((done) => {
-          new PerformanceObserver((list) => done(list.getEntries().filter((entry) => !entry.hadRecentInput)
-            .map((entry) => [entry.value, ...entry.sources.map((source) => source.node?.id || source.node?.nodeName)])))
-            .observe({ type: "layout-shift", buffered: true });
-          setTimeout(() => done([]), 1000);
-        }));
-        check(shifts.length === 0, `${where}${address ? ", with an address" : ""}: nothing moved once painted` +
-              (shifts.length ? ` (layout shifts, each with what moved: ${JSON.stringify(shifts)})` : ""));
+  await inCase("nothing moves once painted", async () => {
+    if (engine.can.layoutShifts) {
+      for (const [url, place] of [[served(), "served"], [served("no-wasm"), "served, without WebAssembly"],
+                                  [fileUrl, "from file://"]]) {
+        for (const [address, width] of [["", 1280], ["#1797903812", 1280], ["", 375], ["#1797903812", 320]]) {
+          const where = `${width} px wide, ${place}`;
+          await tab.size(width, 800);
+          await open(tab, url + address);
+          const shifts = await tab.run(() => new Promise((done) => {
+            new PerformanceObserver((list) => done(list.getEntries().filter((entry) => !entry.hadRecentInput)
+              .map((entry) => [entry.value, ...entry.sources.map((source) => source.node?.id || source.node?.nodeName)])))
+              .observe({ type: "layout-shift", buffered: true });
+            setTimeout(() => done([]), 1000);
+          }));
+          check(shifts.length === 0, `${where}${address ? ", with an address" : ""}: nothing moved once painted` +
+                (shifts.length ? ` (layout shifts, each with what moved: ${JSON.stringify(shifts)})` : ""));
+        }
       }
+      // The page's width stays as its scrollbar comes: in a window where the
+      // page fits, the larger view makes it taller than the window. (Narrower
+      // than the page's largest width, which no scrollbar reaches.)
+      await tab.size(800, 2000);
+      await open(tab, served());
+      const tall = (on) => tab.run(async (enlarged) => {
+        if (document.documentElement.classList.contains("larger") !== enlarged) document.getElementById("larger").click();
+        await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));
+        return { height: Math.ceil(document.body.getBoundingClientRect().bottom), window: innerHeight,
+                 width: document.querySelector("main").getBoundingClientRect().width };
+      }, on);
+      const [fitted, enlarged] = [await tall(false), await tall(true)];
+      await tall(false);
+      const height = Math.round((fitted.height + enlarged.height) / 2);
+      await tab.size(800, height);
+      await open(tab, served());
+      const [before, after] = [await tall(false), await tall(true)];
+      await tall(false);
+      check(enlarged.height > fitted.height + 40 && before.height <= before.window && after.height > after.window &&
+            before.width === after.width,
+            `800 px wide, in a window ${height} px high: the page ${before.height} px high fits, ${after.height} px ` +
+            `with larger letters does not, and its width stays ${before.width} px as the scrollbar comes (${after.width} px)`);
+    } else {
+      leftOut("the layout shifts", "it does not report them");
     }
-    // The page's width stays as its scrollbar comes: in a window where the
-    // page fits, the larger view makes it taller than the window. (Narrower
-    // than the page's largest width, which no scrollbar reaches.)
-    await tab.size(800, 2000);
-    await open(tab, served());
-    const tall = (on) => tab.run(async (enlarged) => {
-      if (document.documentElement.classList.contains("larger") !== enlarged) document.getElementById("larger").click();
-      await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));
-      return { height: Math.ceil(document.body.getBoundingClientRect().bottom), window: innerHeight,
-               width: document.querySelector("main").getBoundingClientRect().width };
-    }, on);
-    const [fitted, enlarged] = [await tall(false), await tall(true)];
-    await tall(false);
-    const height = Math.round((fitted.height + enlarged.height) / 2);
-    await tab.size(800, height);
-    await open(tab, served());
-    const [before, after] = [await tall(false), await tall(true)];
-    await tall(false);
-    check(enlarged.height > fitted.height + 40 && before.height <= before.window && after.height > after.window &&
-          before.width === after.width,
-          `800 px wide, in a window ${height} px high: the page ${before.height} px high fits, ${after.height} px ` +
-          `with larger letters does not, and its width stays ${before.width} px as the scrollbar comes (${after.width} px)`);
-  } else {
-    leftOut("the layout shifts", "it does not report them");
-  }
+  });
 
   // Installable, where served; neither manifest nor worker from file://.
-  {
+  await inCase("installable where served; neither manifest nor worker from file://", async () => {
     await open(tab, served());
     const manifest = await tab.run(async () => {
       const link = document.querySelector('link[rel="manifest"]');
@@ -434,104 +442,107 @@ try {
                                                workers: (await navigator.serviceWorker?.getRegistrations?.()
                                                  .catch(() => []))?.length ?? 0 }));
     check(!local.manifest && local.workers === 0, `from file://, no manifest and no worker: ${JSON.stringify(local)}`);
-  }
+  });
 
   // Offline, after one visit; then a new version, taken.
-  const workers = await (async () => {
-    await open(tab, served());
-    return tab.run(() => "serviceWorker" in navigator);
-  })();
-  if (!workers) {
-    leftOut("the page offline", "it has no service workers");
-  } else {
-    // Once the worker is active and its version's files are kept.
-    const keptFiles = () => tab.run(async () => {
-      await navigator.serviceWorker.ready;
-      const names = await caches.keys();
-      const counts = await Promise.all(names.map(async (name) => (await (await caches.open(name)).keys()).length));
-      return names.map((name, i) => `${name}:${counts[i]}`);
-    });
-    const waitKept = async (version) => {
-      const end = Date.now() + 30000;
-      for (;;) {
-        const kept = await keptFiles();
-        if (kept.length === 1 && kept[0].startsWith(version + ":")) return kept;
-        if (Date.now() > end) return kept;
-        await new Promise((later) => setTimeout(later, 100));
+  await inCase("offline after one visit, and a new release taken at the next", async () => {
+    const workers = await (async () => {
+      await open(tab, served());
+      return tab.run(() => "serviceWorker" in navigator);
+    })();
+    if (!workers) {
+      leftOut("the page offline", "it has no service workers");
+    } else {
+      // Once the worker is active and its version's files are kept.
+      const keptFiles = () => tab.run(async () => {
+        await navigator.serviceWorker.ready;
+        const names = await caches.keys();
+        const counts = await Promise.all(names.map(async (name) => (await (await caches.open(name)).keys()).length));
+        return names.map((name, i) => `${name}:${counts[i]}`);
+      });
+      const waitKept = async (version) => {
+        const end = Date.now() + 30000;
+        for (;;) {
+          const kept = await keptFiles();
+          if (kept.length === 1 && kept[0].startsWith(version + ":")) return kept;
+          if (Date.now() > end) return kept;
+          await new Promise((later) => setTimeout(later, 100));
+        }
+      };
+      const version = await tab.run(async () => {
+        const text = await (await fetch("sw.js")).text();
+        return /const version = "([^"]*)"/.exec(text)[1];
+      });
+      const first = await waitKept(version);
+      check(first.length === 1 && Number(first[0].split(":")[1]) >= 8, `one visit keeps the page's files: ${first}`);
+      server.offline = true;
+      for (const second of [1797903812, -1]) {
+        await open(tab, `${served()}#${second}`).catch((error) => { throw new Error(`offline: ${error}`); });
+        const got = await shown(tab);
+        check(got.second === second && got.text === pictureOf(second),
+              `offline, the address of second ${second} loads with its exact picture`);
       }
-    };
-    const version = await tab.run(async () => {
-      const text = await (await fetch("sw.js")).text();
-      return /const version = "([^"]*)"/.exec(text)[1];
-    });
-    const first = await waitKept(version);
-    check(first.length === 1 && Number(first[0].split(":")[1]) >= 8, `one visit keeps the page's files: ${first}`);
-    server.offline = true;
-    for (const second of [1797903812, -1]) {
-      await open(tab, `${served()}#${second}`).catch((error) => { throw new Error(`offline: ${error}`); });
-      const got = await shown(tab);
-      check(got.second === second && got.text === pictureOf(second),
-            `offline, the address of second ${second} loads with its exact picture`);
+      server.offline = false;
+      release.next = true;
+      await open(tab, `${served()}#0`);
+      const online = await shown(tab);
+      check(online.release === "next", "online, the new release's page at the next visit");
+      const next = await waitKept(`${version}-next`);
+      check(next.length === 1 && next[0].startsWith(`${version}-next:`),
+            `the new release's worker keeps its files, and the old version's are gone: ${next}`);
+      // Even those the page did not fetch on that visit, which the browser's
+      // own cache still holds fresh from the old release.
+      const keptPlain = await tab.run(async (name) =>
+        (await (await (await caches.open(name)).match("julia-letters-plain.js"))?.text()) ?? "", `${version}-next`);
+      check(keptPlain.includes("// the next release"),
+            "the new release's worker keeps the new release's files, not the copies the browser's cache holds");
+      server.offline = true;
+      await open(tab, `${served()}#1797903813`);
+      const offline = await shown(tab);
+      check(offline.release === "next" && offline.text === pictureOf(1797903813),
+            "offline after it, the new release's page, with the exact picture");
+      await open(tab, `${served().replace(/index\.html$/, "")}#1797903814`);
+      const folderAddress = await shown(tab);
+      check(folderAddress.release === "next" && folderAddress.text === pictureOf(1797903814),
+            "offline, the page's folder's own address draws the new release's page too");
+      server.offline = false;
     }
-    server.offline = false;
-    release.next = true;
-    await open(tab, `${served()}#0`);
-    const online = await shown(tab);
-    check(online.release === "next", "online, the new release's page at the next visit");
-    const next = await waitKept(`${version}-next`);
-    check(next.length === 1 && next[0].startsWith(`${version}-next:`),
-          `the new release's worker keeps its files, and the old version's are gone: ${next}`);
-    // Even those the page did not fetch on that visit, which the browser's
-    // own cache still holds fresh from the old release.
-    const keptPlain = await tab.run(async (name) =>
-      (await (await (await caches.open(name)).match("julia-letters-plain.js"))?.text()) ?? "", `${version}-next`);
-    check(keptPlain.includes("// the next release"),
-          "the new release's worker keeps the new release's files, not the copies the browser's cache holds");
-    server.offline = true;
-    await open(tab, `${served()}#1797903813`);
-    const offline = await shown(tab);
-    check(offline.release === "next" && offline.text === pictureOf(1797903813),
-          "offline after it, the new release's page, with the exact picture");
-    await open(tab, `${served().replace(/index\.html$/, "")}#1797903814`);
-    const folderAddress = await shown(tab);
-    check(folderAddress.release === "next" && folderAddress.text === pictureOf(1797903814),
-          "offline, the page's folder's own address draws the new release's page too");
-    server.offline = false;
-  }
+  });
   await tab.close();
 
   // On a phone: a pinch that starts on the picture zooms the page.
-  if (engine.can.touch) {
-    const phone = await engine.tab();
-    const cdp = await phone.page.createCDPSession();
-    await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-    await cdp.send("Emulation.setDeviceMetricsOverride", { width: 390, height: 800, deviceScaleFactor: 2, mobile: true });
-    await open(phone, `${served()}#1797903812`);
-    const { x, y, action } = await phone.run(() => {
-      const box = document.getElementById("picture").getBoundingClientRect();
-      return { x: box.left + box.width / 2, y: box.top + box.height / 2,
-               action: getComputedStyle(document.getElementById("picture")).touchAction };
-    });
-    // Two fingers on the picture, moving apart (the driver's own pinch
-    // gesture zooms nothing in a headless browser).
-    const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(10) });
-    for (let move = 1; move <= 10; ++move) {
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(10 + 8 * move) });
-      await new Promise((frame) => setTimeout(frame, 16));
+  await inCase("on a phone, a pinch on the picture zooms the page", async () => {
+    if (engine.can.touch) {
+      const phone = await engine.tab();
+      const cdp = await phone.page.createCDPSession();
+      await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+      await cdp.send("Emulation.setDeviceMetricsOverride", { width: 390, height: 800, deviceScaleFactor: 2, mobile: true });
+      await open(phone, `${served()}#1797903812`);
+      const { x, y, action } = await phone.run(() => {
+        const box = document.getElementById("picture").getBoundingClientRect();
+        return { x: box.left + box.width / 2, y: box.top + box.height / 2,
+                 action: getComputedStyle(document.getElementById("picture")).touchAction };
+      });
+      // Two fingers on the picture, moving apart (the driver's own pinch
+      // gesture zooms nothing in a headless browser).
+      const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(10) });
+      for (let move = 1; move <= 10; ++move) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(10 + 8 * move) });
+        await new Promise((frame) => setTimeout(frame, 16));
+      }
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await new Promise((settled) => setTimeout(settled, 500));
+      const scale = await phone.run(() => visualViewport.scale);
+      check(scale > 1.2 && /pinch-zoom/.test(action) && /pan-y/.test(action),
+            `on a phone, a pinch on the picture zooms the page (to ${scale}), its touch-action ${action}`);
+      await phone.close();
+    } else {
+      leftOut("a pinch on a phone", "its driver has no touch screen");
     }
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    await new Promise((settled) => setTimeout(settled, 500));
-    const scale = await phone.run(() => visualViewport.scale);
-    check(scale > 1.2 && /pinch-zoom/.test(action) && /pan-y/.test(action),
-          `on a phone, a pinch on the picture zooms the page (to ${scale}), its touch-action ${action}`);
-    await phone.close();
-  } else {
-    leftOut("a pinch on a phone", "its driver has no touch screen");
-  }
+  });
 } finally {
   await engine.close();
   server.close();
 }
-console.log(`${failed() ? "FAILED" : "passed"}: the page's pictures kept and sent in ${kind}`);
-process.exit(failed() ? 1 : 0);
+finish();

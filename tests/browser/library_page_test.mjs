@@ -27,7 +27,7 @@ import { checks, commandLine, makeSite, pictureOf as printed, serve } from "./si
 
 const [kind, executablePath, packagePath, readme, ...pictures] =
   commandLine("node library_page_test.mjs chromium|firefox|webkit BROWSER PACKAGE README PICTURES...", 3);
-const { check, failed } = checks();
+const { check, inCase, finish } = checks(`the library on another site's pages in ${kind}`);
 const now = () => Math.trunc(Date.now() / 1000);
 const pictureOf = (second) => printed(pictures, second);
 const seconds = [-1, 0, 2 ** 31, 2 ** 32, 253402300799];
@@ -112,16 +112,19 @@ try {
   };
   for (const variant of ["native", "esbuild", "webpack"]) {
     for (const policy of ["strict", "no-wasm"]) {
-      const text = await drawn(at(policy, `${variant}/index.html#${seconds.join(",")}`));
-      const scripts = fetched.filter((name) => name.endsWith(".js"));
-      check(text === expected, `${variant}, ${policy} policy: the pictures of seconds ${seconds.join(", ")}` +
-            (text === expected ? "" : ` (got ${text.length} characters: ${text.slice(0, 80)})`));
-      const plain = scripts.filter((name) => !/(^|\/)(usage|index|wasm|base64)\.js$/.test(name));
-      if (policy === "strict") {
-        check(plain.length === 0, `${variant}, strict policy: WebAssembly drew, and the plain build was not fetched (${scripts})`);
-      } else {
-        check(plain.length === 1, `${variant}, a policy that refuses WebAssembly: the plain build was fetched (${scripts})`);
-      }
+      await inCase(`${variant}, ${policy} policy: the pictures, and the plain build where WebAssembly is refused`,
+                   async () => {
+        const text = await drawn(at(policy, `${variant}/index.html#${seconds.join(",")}`));
+        const scripts = fetched.filter((name) => name.endsWith(".js"));
+        check(text === expected, `${variant}, ${policy} policy: the pictures of seconds ${seconds.join(", ")}` +
+              (text === expected ? "" : ` (got ${text.length} characters: ${text.slice(0, 80)})`));
+        const plain = scripts.filter((name) => !/(^|\/)(usage|index|wasm|base64)\.js$/.test(name));
+        if (policy === "strict") {
+          check(plain.length === 0, `${variant}, strict policy: WebAssembly drew, and the plain build was not fetched (${scripts})`);
+        } else {
+          check(plain.length === 1, `${variant}, a policy that refuses WebAssembly: the plain build was fetched (${scripts})`);
+        }
+      });
     }
   }
   // The elements: each its own picture, named, selectable, inside its box,
@@ -143,61 +146,64 @@ try {
     (host.shadowRoot.querySelector("pre").dataset.second !== undefined || !host.shadowRoot.querySelector("p").hidden));
   await tab.size(1400, 900);
   for (const policy of ["strict", "no-wasm"]) {
-    const first = now();
-    await drawn(at(policy, "elements.html"), settled);
-    const last = now();
-    const got = await elements();
-    const where = `elements, ${policy} policy`;
-    const ofSecond = (id, second, width) => {
-      const element = got[id];
-      check(element.second === String(second) && element.text === pictureOf(second) &&
-            element.label.includes(`(second ${second})`) &&
-            element.label.includes(new Date(second * 1000).toISOString().slice(0, 19).replace("T", " ")) &&
-            element.selectable && element.inside && element.width === width,
-            `${where}: #${id}, ${width} px wide, draws second ${second}, named, selectable, all 79 columns inside ` +
-            `(${JSON.stringify({ ...element, text: element.text.slice(0, 20) })})`);
-    };
-    ofSecond("zero", 0, 300);
-    ofSecond("minus", -1, 1000);
-    ofSecond("far", 253402300799, 1000);
-    check(Number(got.now.second) >= first && Number(got.now.second) <= last && got.now.note === "",
-          `${where}: without the attribute, the picture of a second its load lasted`);
-    ofSecond("now", Number(got.now.second), 300);
-    check(Number(got.bad.second) >= first && Number(got.bad.second) <= last && /so this is the picture of now/.test(got.bad.note),
-          `${where}: a bad attribute gives the picture of now, and says so: ${got.bad.note}`);
-    const plain = fetched.filter((name) => name.endsWith("/plain.js"));
-    check(plain.length === (policy === "strict" ? 0 : 1), `${where}: the plain build fetched ${plain.length} times`);
-    // A changed attribute redraws.
-    await tab.run(() => document.getElementById("zero").setAttribute("second", "1797903812"));
-    await tab.until(() => document.getElementById("zero").shadowRoot.querySelector("pre").dataset.second === "1797903812");
-    Object.assign(got, await elements());
-    ofSecond("zero", 1797903812, 300);
+    await inCase(`elements, ${policy} policy: each its own picture, named, inside its box, redrawn`, async () => {
+      const first = now();
+      await drawn(at(policy, "elements.html"), settled);
+      const last = now();
+      const got = await elements();
+      const where = `elements, ${policy} policy`;
+      const ofSecond = (id, second, width) => {
+        const element = got[id];
+        check(element.second === String(second) && element.text === pictureOf(second) &&
+              element.label.includes(`(second ${second})`) &&
+              element.label.includes(new Date(second * 1000).toISOString().slice(0, 19).replace("T", " ")) &&
+              element.selectable && element.inside && element.width === width,
+              `${where}: #${id}, ${width} px wide, draws second ${second}, named, selectable, all 79 columns inside ` +
+              `(${JSON.stringify({ ...element, text: element.text.slice(0, 20) })})`);
+      };
+      ofSecond("zero", 0, 300);
+      ofSecond("minus", -1, 1000);
+      ofSecond("far", 253402300799, 1000);
+      check(Number(got.now.second) >= first && Number(got.now.second) <= last && got.now.note === "",
+            `${where}: without the attribute, the picture of a second its load lasted`);
+      ofSecond("now", Number(got.now.second), 300);
+      check(Number(got.bad.second) >= first && Number(got.bad.second) <= last && /so this is the picture of now/.test(got.bad.note),
+            `${where}: a bad attribute gives the picture of now, and says so: ${got.bad.note}`);
+      const plain = fetched.filter((name) => name.endsWith("/plain.js"));
+      check(plain.length === (policy === "strict" ? 0 : 1), `${where}: the plain build fetched ${plain.length} times`);
+      // A changed attribute redraws.
+      await tab.run(() => document.getElementById("zero").setAttribute("second", "1797903812"));
+      await tab.until(() => document.getElementById("zero").shadowRoot.querySelector("pre").dataset.second === "1797903812");
+      Object.assign(got, await elements());
+      ofSecond("zero", 1797903812, 300);
+    });
   }
-  {
+  await inCase("elements where nothing can run: each says so in one sentence", async () => {
     await drawn(at("broken", "elements.html"), settled);
     const got = await elements();
     check(Object.values(got).every((element) => element.text === "" && /could not be drawn/.test(element.note)),
           `elements where nothing can run: each says so in one sentence (${got.zero.note})`);
-  }
+  });
 
-  {
+  await inCase("the README's example of the element", async () => {
     await drawn(at("none", "readme-element.html"), settled);
     const [element] = Object.values(await elements());
     const second = Number(/second="(\d+)"/.exec(embed[1])[1]);
     check(element.text === pictureOf(second) && element.second === String(second),
           `the README's example of the element draws the picture of second ${second}`);
-  }
+  });
 
-  const first = now();
-  const text = await drawn(at("none", "readme.html"), () => Boolean(document.querySelector("#art")?.textContent));
-  const last = now();
-  const matches = [];
-  for (let second = first; second <= last; ++second) if (text === pictureOf(second)) matches.push(second);
-  check(matches.length > 0, `the README's example for a page: the picture of a second its load lasted`);
+  await inCase("the README's example for a page", async () => {
+    const first = now();
+    const text = await drawn(at("none", "readme.html"), () => Boolean(document.querySelector("#art")?.textContent));
+    const last = now();
+    const matches = [];
+    for (let second = first; second <= last; ++second) if (text === pictureOf(second)) matches.push(second);
+    check(matches.length > 0, `the README's example for a page: the picture of a second its load lasted`);
+  });
   await tab.close();
 } finally {
   await engine.close();
   server.close();
 }
-console.log(`${failed() ? "FAILED" : "passed"}: the library on another site's pages in ${kind}`);
-process.exit(failed() ? 1 : 0);
+finish();

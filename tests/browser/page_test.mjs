@@ -57,7 +57,7 @@ for (const file of [executablePath, pagePath]) {
 const folder = dirname(resolve(pagePath));
 const fileUrl = pathToFileURL(resolve(pagePath)).href;
 // Under the mutation run, the first failed check ends the test.
-const { check, failed } = checks();
+const { check, inCase, finish } = checks(`the page in ${kind}`);
 const leftOut = (what, why) => console.log(`left out in ${kind}: ${what}, as ${why}`);
 const seed = (second) => ((second % 2 ** 32) + 2 ** 32) % 2 ** 32;
 // The seconds as the program's clock counts them: cut off toward zero.
@@ -224,7 +224,7 @@ try {
   // Every width, with classic scrollbars taking room: all 79 columns inside
   // the visible box. At 200 % zoom a window shows half as many CSS pixels,
   // each two device pixels wide.
-  {
+  await inCase("at every width: all 79 columns inside the visible box, in the first frame too", async () => {
     const tab = await launched.tab();
     await open(tab, fileUrl);
     const widths = [320, 360, 375, 412, 480, 540, 600, 720, 768, 800, 1024, 1280, 1440, 1680, 1920, 2560];
@@ -272,81 +272,93 @@ try {
       check(first === "fits", `${width} px: the picture ${first} in the first frame that paints it`);
     }
     await tab.close();
-  }
+  });
 
   // The checks of one load each, before the longer ones: a run that stops at
   // its first failure (the mutation run's) reaches each of them soon.
-  {
+  await inCase("over http with a strict policy: the picture of the load's second, and nothing else", async () => {
     const tab = await launched.tab();
     await expectPicture(tab, served("strict"), "over http with a strict policy");
     quiet(tab, "with the strict policy");
     check(!(await shown(tab)).plain, "where WebAssembly runs, the plain-JavaScript build is not loaded");
     await tab.close();
-  }
+  });
 
   // WebAssembly refused, late or early, or missing: the plain-JavaScript build draws.
   for (const [what, url] of [["a policy that refuses WebAssembly", served("no-wasm")],
                              ["WebAssembly refused when it is instantiated", served("strict", "wasm-refused-late")],
                              ["no WebAssembly at all", served("strict", "wasm-missing")]]) {
-    const tab = await launched.tab();
-    const picture = await expectPicture(tab, url, `with ${what}`);
-    quiet(tab, `with ${what}`, { policyErrors: url.includes("/no-wasm/") });
-    check(picture.plain && (await visible(tab, "#again")),
-          `with ${what}, the plain-JavaScript build draws, and the buttons are there`);
-    await tab.close();
+    await inCase(`with ${what}: the plain-JavaScript build draws`, async () => {
+      const tab = await launched.tab();
+      const picture = await expectPicture(tab, url, `with ${what}`);
+      quiet(tab, `with ${what}`, { policyErrors: url.includes("/no-wasm/") });
+      check(picture.plain && (await visible(tab, "#again")),
+            `with ${what}, the plain-JavaScript build draws, and the buttons are there`);
+      await tab.close();
+    });
   }
 
   // Nothing can run: one sentence says so, and there are no buttons; where
   // the page's script ran, the buttons take no room either.
   for (const [what, url, message, ran] of [["its script refused", served("no-script"), "#no-script", false],
                                            ["its program missing", served("broken", "wasm-missing"), "#cannot-draw", true]]) {
-    const tab = await launched.tab();
-    await tab.goto(url);
-    await tab.until((selector) => document.querySelector(selector).checkVisibility({ visibilityProperty: true }), message);
-    const laidOut = await tab.run(() => document.getElementById("again").checkVisibility());
-    check(await visible(tab, message) && !(await visible(tab, "#again")) && !(ran && laidOut),
-          `with ${what}, the page says why it shows no picture, and shows no buttons` + (ran ? ", nor keeps their room" : ""));
-    await tab.close();
+    await inCase(`with ${what}: one sentence says why, and no buttons`, async () => {
+      const tab = await launched.tab();
+      await tab.goto(url);
+      await tab.until((selector) => document.querySelector(selector).checkVisibility({ visibilityProperty: true }),
+                      message);
+      const laidOut = await tab.run(() => document.getElementById("again").checkVisibility());
+      check(await visible(tab, message) && !(await visible(tab, "#again")) && !(ran && laidOut),
+            `with ${what}, the page says why it shows no picture, and shows no buttons` +
+            (ran ? ", nor keeps their room" : ""));
+      await tab.close();
+    });
   }
 
   // The clock ticks while the page draws: the label and the address name
   // the picture's second. Before 1970 the second is cut toward zero.
   for (const [what, setup, expected] of [["a clock that ticks during the drawing", "ticking", null],
                                          ["the clock at -1.5 s", "before-1970", -1]]) {
-    const tab = await launched.tab();
-    await tab.goto(served("strict", setup));
-    await drawnOrNot(tab);
-    const picture = await shown(tab);
-    check(names(picture, picture.second) && (expected === null || picture.second === expected),
-          `with ${what}: the picture, label and address of one second: ${describe(picture)}`);
-    await tab.close();
+    await inCase(`with ${what}: the picture, label and address of one second`, async () => {
+      const tab = await launched.tab();
+      await tab.goto(served("strict", setup));
+      await drawnOrNot(tab);
+      const picture = await shown(tab);
+      check(names(picture, picture.second) && (expected === null || picture.second === expected),
+            `with ${what}: the picture, label and address of one second: ${describe(picture)}`);
+      await tab.close();
+    });
   }
 
   // The picture, its label, the buttons, the keys, the address, the copy and
   // Back, from its folder, under the strict policy, and on the plain path.
-  if (launched.can.touch) await phone(launched);
+  if (launched.can.touch) await inCase("on a phone's touch screen: touch-sized buttons and swipes", () => phone(launched));
   else leftOut("a phone's touch screen", "only Chromium's driver emulates one");
-  await interactions(launched, fileUrl, "from its folder", { screenshot });
-  await interactions(launched, served("strict"), "under the strict policy");
-  await interactions(launched, served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
-                     { plain: true, policyErrors: true });
+  for (const [page, where, options] of [[fileUrl, "from its folder", { screenshot }],
+                                        [served("strict"), "under the strict policy", {}],
+                                        [served("no-wasm"), "on the plain path, WebAssembly refused by the policy",
+                                         { plain: true, policyErrors: true }]]) {
+    await inCase(`${where}: the buttons, the keys, the address, the copy and Back`,
+                 () => interactions(launched, page, where, options));
+  }
 
   // The accessibility tree, forced colours and print: Chromium's protocol.
   if (launched.can.accessibility) {
-    const tab = await launched.tab();
-    const picture = await expectPicture(tab, fileUrl, "from its folder, for the accessibility tree");
-    const tree = await tab.page.accessibility.snapshot({ interestingOnly: true });
-    const images = [];
-    const walk = (node) => { if (node.role === "img" || node.role === "image") images.push(node.name); (node.children || []).forEach(walk); };
-    walk(tree);
-    check(images.some((name) => name.includes(`(second ${picture.second})`)),
-          `assistive technology sees an image named with its second: ${images.join(" | ")}`);
-    // puppeteer's own call does not know this feature; the protocol does.
-    const session = await tab.page.createCDPSession();
-    await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
-    const border = await tab.run(() => {
-      const style = getComputedStyle(document.querySelector("#again"));
-      return { width: parseFloat(style.borderTopWidth), style: style.borderTopStyle, color: style.borderTopColor };
+    await inCase("the accessibility tree, forced colours and print", async () => {
+      const tab = await launched.tab();
+      const picture = await expectPicture(tab, fileUrl, "from its folder, for the accessibility tree");
+      const tree = await tab.page.accessibility.snapshot({ interestingOnly: true });
+      const images = [];
+      const walk = (node) => { if (node.role === "img" || node.role === "image") images.push(node.name); (node.children || []).forEach(walk); };
+      walk(tree);
+      check(images.some((name) => name.includes(`(second ${picture.second})`)),
+            `assistive technology sees an image named with its second: ${images.join(" | ")}`);
+      // puppeteer's own call does not know this feature; the protocol does.
+      const session = await tab.page.createCDPSession();
+      await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+      const border = await tab.run(() => {
+        const style = getComputedStyle(document.querySelector("#again"));
+        return { width: parseFloat(style.borderTopWidth), style: style.borderTopStyle, color: style.borderTopColor };
     });
     check(border.width >= 1 && border.style === "solid" && !/rgba\(.*, 0\)$/.test(border.color) &&
           border.color !== "transparent", `in forced colours the button has a border: ${JSON.stringify(border)}`);
@@ -358,57 +370,62 @@ try {
     }
     check(printed.join(" ") === "#picture #when", `a printout shows the picture and its label only: ${printed}`);
     await tab.close();
+    });
   } else {
     leftOut("the accessibility tree, forced colours and print", "its driver emulates none of them");
   }
 
   // Addresses of seconds, on both paths, from the folder and under the policy.
-  await addresses(launched, "WebAssembly", [fileUrl, served("strict")]);
-  await addresses(launched, "plain JavaScript", [served("no-wasm")]);
+  for (const [path, pages] of [["WebAssembly", [fileUrl, served("strict")]], ["plain JavaScript", [served("no-wasm")]]]) {
+    await inCase(`${path}: each address of a second draws its picture`, () => addresses(launched, path, pages));
+  }
 
   // Bad addresses: the picture of now and one sentence; the page answers
   // after. From the folder, and on the plain path.
   for (const [page, where] of [[fileUrl, "from its folder"], [served("no-wasm"), "on the plain path"]]) {
-    const tab = await launched.tab();
-    const range = `from -${limit} to ${limit}`;
-    const bad = [["letters", "abc"], ["a sign alone", "-"], ["a fraction", "1.5"], ["an exponent", "1e9"],
-                 ["hexadecimal", "0x10"], ["a space before", "%2012"], ["a space after", "12%20"],
-                 ["a plus sign", "+12"], ["a broken escape", "%E0%A4%A"], ["past the last second", `${limit + 1}`],
-                 ["before the first second", `-${limit + 1}`], ["a megabyte of digits", "9".repeat(1000000)]];
-    for (const [what, fragment] of bad) {
-      const { first, last } = await open(tab, `${page}#${fragment}`);
-      const picture = await shown(tab);
-      const outside = /^-?\d+$/.test(fragment);
-      check(picture.second >= first && picture.second <= last && names(picture, picture.second) &&
-            picture.notice.includes("The address named no second") && (!outside || picture.notice.includes(range)),
-            `${where}, an address of ${what}: the picture of now and "${picture.notice}"`);
-      const next = await redrawn(tab, () => tab.click("#next"));
-      check(names(next, picture.second + 1) && next.notice === "", `${where}, after an address of ${what}, the page still draws`);
-    }
-    // Firefox reports the policy's refusal of WebAssembly as an error of the page's own.
-    const thrown = tab.seen?.thrown.filter((error) => !error.includes("Content-Security-Policy"));
-    if (thrown) check(thrown.length === 0, `${where}, bad addresses throw nothing: ${thrown.join("; ")}`);
-    // The first and the last second the page can show are seconds.
-    for (const second of [-limit, limit]) {
-      await open(tab, `${page}#${second}`);
-      const picture = await shown(tab);
-      check(names(picture, second) && picture.notice === "", `${where}, the address of second ${second}: ${describe(picture)}`);
-    }
-    await tab.close();
+    await inCase(`${where}: each bad address draws now and says so, and the page draws after`, async () => {
+      const tab = await launched.tab();
+      const range = `from -${limit} to ${limit}`;
+      const bad = [["letters", "abc"], ["a sign alone", "-"], ["a fraction", "1.5"], ["an exponent", "1e9"],
+                   ["hexadecimal", "0x10"], ["a space before", "%2012"], ["a space after", "12%20"],
+                   ["a plus sign", "+12"], ["a broken escape", "%E0%A4%A"], ["past the last second", `${limit + 1}`],
+                   ["before the first second", `-${limit + 1}`], ["a megabyte of digits", "9".repeat(1000000)]];
+      for (const [what, fragment] of bad) {
+        const { first, last } = await open(tab, `${page}#${fragment}`);
+        const picture = await shown(tab);
+        const outside = /^-?\d+$/.test(fragment);
+        check(picture.second >= first && picture.second <= last && names(picture, picture.second) &&
+              picture.notice.includes("The address named no second") && (!outside || picture.notice.includes(range)),
+              `${where}, an address of ${what}: the picture of now and "${picture.notice}"`);
+        const next = await redrawn(tab, () => tab.click("#next"));
+        check(names(next, picture.second + 1) && next.notice === "", `${where}, after an address of ${what}, the page still draws`);
+      }
+      // Firefox reports the policy's refusal of WebAssembly as an error of the page's own.
+      const thrown = tab.seen?.thrown.filter((error) => !error.includes("Content-Security-Policy"));
+      if (thrown) check(thrown.length === 0, `${where}, bad addresses throw nothing: ${thrown.join("; ")}`);
+      // The first and the last second the page can show are seconds.
+      for (const second of [-limit, limit]) {
+        await open(tab, `${page}#${second}`);
+        const picture = await shown(tab);
+        check(names(picture, second) && picture.notice === "", `${where}, the address of second ${second}: ${describe(picture)}`);
+      }
+      await tab.close();
+    });
   }
 
   await launched.close();
 
   // WebAssembly turned off in the browser: the plain-JavaScript build draws.
   launched = await launch(kind, executablePath, { noWasm: true });
-  {
+  await inCase("with WebAssembly turned off in the browser: the plain-JavaScript build draws", async () => {
     const tab = await launched.tab();
     const picture = await expectPicture(tab, served("strict"), "with WebAssembly turned off in the browser");
     check(picture.plain, "with WebAssembly turned off, the plain-JavaScript build draws");
     quiet(tab, "with WebAssembly turned off");
     await tab.close();
-  }
-  await addresses(launched, "plain JavaScript, WebAssembly turned off,", [fileUrl]);
+  });
+  await inCase("with WebAssembly turned off in the browser: each address of a second draws its picture",
+               () => addresses(launched, "plain JavaScript, WebAssembly turned off,", [fileUrl]));
 } finally {
   await launched.close();
   server.close();
@@ -725,8 +742,4 @@ async function addresses(engine, path, pages) {
   await tab.close();
 }
 
-if (failed()) {
-  console.log(`${failed()} failed`);
-  process.exit(1);
-}
-console.log(`${kind}: every check passed`);
+finish();

@@ -14,14 +14,15 @@
 // pictureOf(command, second)  the picture the command (PICTURES...) prints for the second's seed
 // commandLine(usage, files)    the test's arguments, ENGINE first and then
 //   files that must exist, as many as files says, or exit 2 saying usage
-// checks()                     { check(ok, what), failed(): the number failed }; with
-//                              JULIA_PAGE_TEST_FAIL_FAST, the first failed check throws
+// checks(what)                 { check(ok, sentence), inCase(name, body), finish() }:
+//   each group of checks a node:test case, below
 // types                        the content type of each file ending the tests serve
 import { execFileSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
+import { test } from "node:test";
 import { kinds } from "./engines.mjs";
 
 export function commandLine(usage, files) {
@@ -39,18 +40,62 @@ export function commandLine(usage, files) {
   return args;
 }
 
-// The mutation run needs only the first failure (JULIA_PAGE_TEST_FAIL_FAST):
-// there a failed check throws, and the test ends through its own finally.
-export function checks() {
-  let failed = 0;
+// checks(what): a browser test's checks, each group of them a node:test
+// case run in order, named by its name, so that one runs alone by its name
+// (node --test-name-pattern=NAME, or JULIA_BROWSER_CASE=NAME under CTest,
+// a regular expression either way); the code between cases runs every
+// time. inCase(name, body) runs body as the case; check(ok, sentence)
+// says ok or FAIL and the sentence, and the case fails with each failed
+// sentence; a check outside a case is a fault of the test, and a case
+// that checks nothing (its engine cannot) is left out. With
+// JULIA_PAGE_TEST_FAIL_FAST (the mutation run, which needs only the first
+// failure), a failed check ends its case and the cases after it are left
+// out. finish() says how many cases passed, and fails where
+// JULIA_BROWSER_CASE names none.
+export function checks(what) {
+  const failFast = Boolean(process.env.JULIA_PAGE_TEST_FAIL_FAST);
+  const only = process.env.JULIA_BROWSER_CASE ? new RegExp(process.env.JULIA_BROWSER_CASE) : null;
+  let failures = null;
+  let checked = 0;
+  let stopped = false;
+  const counts = { passed: 0, failed: 0, empty: 0, run: 0 };
   return {
-    check(ok, what) {
-      console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
+    check(ok, sentence) {
+      if (!failures) throw new Error(`a check outside any case: ${sentence}`);
+      console.log(`${ok ? "ok" : "FAIL"}: ${sentence}`);
+      checked += 1;
       if (ok) return;
-      failed += 1;
-      if (process.env.JULIA_PAGE_TEST_FAIL_FAST) throw new Error("stopped at the first failure");
+      failures.push(sentence);
+      if (failFast) throw new Error(`stopped at the first failure: ${sentence}`);
     },
-    failed: () => failed,
+    async inCase(name, body) {
+      const skip = stopped ? "a case before it failed" : only && !only.test(name) ? "another case asked for" : false;
+      await test(name, { skip }, async (context) => {
+        counts.run += 1;
+        failures = [];
+        checked = 0;
+        try {
+          await body();
+        } catch (error) {
+          // Under JULIA_PAGE_TEST_FAIL_FAST a failed check throws, and says so once.
+          if (!(failFast && failures.length)) failures.push(`${error.stack || error}`);
+        }
+        const failed = failures;
+        failures = null;
+        counts[failed.length ? "failed" : checked ? "passed" : "empty"] += 1;
+        if (failed.length && failFast) stopped = true;
+        if (failed.length) throw new Error(`${failed.length} failed:\n- ${failed.join("\n- ")}`);
+        if (checked === 0) context.skip("nothing to check here");
+      });
+    },
+    finish() {
+      if (only && counts.run === 0) {
+        console.log(`no case of ${what} matches ${only}`);
+        process.exitCode = 1;
+      }
+      console.log(`${process.exitCode ? "FAILED" : "passed"}: ${what}: ${counts.passed} cases passed, ` +
+                  `${counts.failed} failed`);
+    },
   };
 }
 
