@@ -53,15 +53,16 @@ fi
 has_avx2=no
 grep -qw avx2 /proc/cpuinfo 2>/dev/null && has_avx2=yes
 
-# The table, one record a line: kind, name, why, file, from, to, needs, target, refused, catcher (tab-separated).
+# The table, one record a line: kind, name, why, file, from, to, needs, target, refused, catcher,
+# browser case (tab-separated).
 records=$work/records
 awk -v OFS='\t' '
-    function flush() { if (kind != "") print kind, name, why, file, from, to, needs, target, refused, catcher; kind = "" }
+    function flush() { if (kind != "") print kind, name, why, file, from, to, needs, target, refused, catcher, browser_case; kind = "" }
     /^#/ { next }
     /^$/ { flush(); next }
     {
         key = $0; sub(/:.*/, "", key); value = $0; sub(/^[^:]*: ?/, "", value)
-        if (key == "fault" || key == "equivalent") { flush(); kind = key; name = value; why = "-"; needs = "-"; target = "-"; refused = "-"; catcher = "-" }
+        if (key == "fault" || key == "equivalent") { flush(); kind = key; name = value; why = "-"; needs = "-"; target = "-"; refused = "-"; catcher = "-"; browser_case = "-" }
         else if (key == "why") why = value
         else if (key == "file") file = value
         else if (key == "from") from = value
@@ -70,6 +71,7 @@ awk -v OFS='\t' '
         else if (key == "target") target = value
         else if (key == "refused") refused = value
         else if (key == "catcher") catcher = value
+        else if (key == "case") browser_case = value
         else { print "unknown key " key > "/dev/stderr"; exit 1 }
     }
     END { flush() }' "$table" >"$records"
@@ -125,16 +127,19 @@ suite() {
     return "$status"
 }
 
-# build_and_test TREE BUILD TOOLCHAIN|- [CATCHER]: 0 when it builds and the
-# suite passes, 1 when a test fails, 2 when it does not build, 3 when
-# CATCHER (the tests named, apart by spaces) passed and another test
-# failed; the log is BUILD.log, the failed tests BUILD.failed. A fault
-# needs only one failing test: its catcher runs first and alone, and where
-# it fails, nothing more runs; an equivalent edit (no CATCHER) runs the
-# whole suite.
+# build_and_test TREE BUILD TOOLCHAIN|- [CATCHER [CASE]]: 0 when it builds
+# and the suite passes, 1 when a test fails, 2 when it does not build, 3
+# when CATCHER (the tests named, apart by spaces) passed and another test
+# failed, 4 when CASE is no case of the browser tests CATCHER names; the
+# log is BUILD.log, the failed tests BUILD.failed, and the browser tests'
+# failed cases BUILD.cases. A fault needs only one failing test: its
+# catcher runs first and alone (of a browser test, the case CASE alone),
+# and where it fails, nothing more runs; an equivalent edit (no CATCHER)
+# runs the whole suite.
 build_and_test() {
-    local copy=$1 build=$2 toolchain=${3#-} catcher=${4:-} status=0
+    local copy=$1 build=$2 toolchain=${3#-} catcher=${4:-} browser_case=${5:-} status=0
     : >"$build.failed"
+    : >"$build.cases"
     configure "$copy" "$build" "$toolchain" || return 2
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || return 2
     if [ -z "$catcher" ]; then
@@ -145,7 +150,22 @@ build_and_test() {
     local -x JULIA_PAGE_TEST_FAIL_FAST=1 named
     tr ' ' '\n' <<<"$catcher" >"$build.named"
     named=$(names_regex "$build.named")
-    if suite "$build" --tests-regex "$named" --no-tests=error --stop-on-failure; then
+    local caught_first=0
+    if [ -n "$browser_case" ]; then
+        JULIA_BROWSER_CASE=$(names_regex - <<<"$browser_case") suite "$build" --tests-regex "$named" \
+            --no-tests=error --stop-on-failure || caught_first=1
+    else
+        suite "$build" --tests-regex "$named" --no-tests=error --stop-on-failure || caught_first=1
+    fi
+    # What the browser tests say of their cases, in the log CTest keeps of them.
+    local tests_log=$build/Testing/Temporary/LastTest.log
+    if [ -f "$tests_log" ]; then
+        sed -n 's/^not ok [0-9]* - //p' "$tests_log" >"$build.cases"
+        if grep -q '^no case of .* matches' "$tests_log"; then
+            return 4
+        fi
+    fi
+    if ((caught_first == 0)); then
         # Where the catcher passes, the rest says whether the fault is
         # caught at all, and by what.
         suite "$build" --exclude-regex "$named" --stop-on-failure || status=3
@@ -176,7 +196,8 @@ verdict() {
 # gives its verdict. REFUSED: the build's own guard must refuse the fault,
 # saying so; CATCHER: the tests that must catch it.
 try() {
-    local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 refused=$8 catcher=$9 copy=${10} index=${11}
+    local line=$1 kind=$2 file=$3 from=$4 to=$5 needs=$6 target=$7 refused=$8 catcher=$9 browser_case=${10}
+    local copy=${11} index=${12}
     local build status caught start=$SECONDS
     case $needs in
         - | fma | avx2) ;;
@@ -215,11 +236,14 @@ try() {
     fi
     status=0
     [ "$catcher" != - ] || catcher=
-    build_and_test "$copy" "$build" "$target" "$catcher" || status=$?
+    [ "$browser_case" != - ] || browser_case=
+    build_and_test "$copy" "$build" "$target" "$catcher" "$browser_case" || status=$?
     # The original back, newer than the build, so the next build compiles it again.
     cp "$work/original-$index" "$copy/$file"
     touch "$copy/$file"
     caught=$(tr '\n' ' ' <"$build.failed")
+    # The browser tests' failed cases, named after the tests.
+    [ ! -s "$build.cases" ] || caught="${caught}(case: $(paste -sd ';' "$build.cases")) "
     mv "$build.log" "$work/log-$line"
     if [ "$refused" != - ]; then
         if ((status == 2)) && grep -qF -- "$refused" "$work/log-$line"; then
@@ -240,6 +264,7 @@ try() {
            fi ;;
         # The table names the test that catches the fault: it must.
         3) verdict "$line" missed "its catcher $catcher passed; ${caught% } caught it" ;;
+        4) verdict "$line" table "its case \"$browser_case\" is no case of $catcher" ;;
         *) verdict "$line" build "$(grep -m 1 'error' "$work/log-$line" || echo 'no error in its log')" ;;
     esac
 }
@@ -259,12 +284,14 @@ next_records() {
 # worker INDEX: records from the queue, each tried in the worker's own
 # tree and its own build of the record's target, until none is left.
 worker() {
-    local index=$1 copy lines line kind name why file from to needs target refused catcher
+    local index=$1 copy lines line kind name why file from to needs target refused catcher browser_case
     copy=$(tree "$index")
     while lines=$(next_records) && [ -n "$lines" ]; do
         for line in $lines; do
-            IFS=$'\t' read -r kind name why file from to needs target refused catcher <<<"$(sed -n "${line}p" "$records")"
-            try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$catcher" "$copy" "$index"
+            IFS=$'\t' read -r kind name why file from to needs target refused catcher browser_case \
+                <<<"$(sed -n "${line}p" "$records")"
+            try "$line" "$kind" "$file" "$from" "$to" "$needs" "$target" "$refused" "$catcher" "$browser_case" \
+                "$copy" "$index"
         done
     done
 }

@@ -4,7 +4,8 @@
 # saying why, on a record whose file is missing, on a worker that dies, on a
 # suite whose runner dies with no test failed, on a suite that passes
 # everything, on a fault that names no catcher, on an empty table, a
-# missing table and an unknown option. A fault's named catcher runs first
+# missing table and an unknown option, and on a browser test's case that
+# the test does not have. A fault's named catcher runs first
 # and alone, and must catch it; what a failed test left in the temporary
 # folder goes with the run.
 # Usage: mutation_run_test.sh MUTATION_RUN
@@ -50,6 +51,12 @@ passing=$(tree passing 'exit 0')
 leaving=$(tree leaving '[ "$(cat "$1/value.txt")" = right ] || { mktemp "${TMPDIR:-/tmp}/left-XXXXXX" >/dev/null; exit 1; }')
 # Two tests, each of which catches the faults of its own file.
 split=$(tree split '[ "$(cat "$1/value.txt")" = right ]' '[ "$(cat "$1/other.txt")" = right ]')
+# A browser test of one case, "the value", which says of itself as the
+# browser tests do: a case asked for that it does not have, or its failure.
+cased=$(tree cased 'case "${JULIA_BROWSER_CASE:-^(the value)\$}" in
+  "^(the value)\$") [ "$(cat "$1/value.txt")" = right ] || { echo "not ok 1 - the value"; exit 1; } ;;
+  *) echo "no case of the test matches $JULIA_BROWSER_CASE"; exit 1 ;;
+esac')
 # Beside a check that takes two seconds, a test that says each time it runs.
 alone=$(tree alone 'sleep 2; [ "$(cat "$1/value.txt")" = right ]' "echo ran >>$work/beside-runs")
 
@@ -110,6 +117,11 @@ expect "not 0" "BROKEN    the value wrong: missed its catcher beside passed; che
     --tree "$split" --table "$(table wrong "${value/%check/beside}")" 1 2
 expect "not 0" "BROKEN    the runner killed: broken the suite failed, but no test in it did" \
     --tree "$checking" --table "$(table stopped "$stopped")"
+# A browser test's fault names its case: the catcher runs it, and the
+# verdict names it; a case the test does not have is the table's fault.
+expect 0 "check (case: the value)" --tree "$cased" --table "$(table case "$value|case: the value")"
+expect "not 0" 'BROKEN    the value wrong: table its case "no such case" is no case of check' \
+    --tree "$cased" --table "$(table nocase "$value|case: no such case")"
 expect "not 0" "SURVIVED  the value wrong" --tree "$passing" --table "$(table survives "$value" "$other")"
 : >"$work/empty.txt"
 expect "not 0" "has no records" --tree "$checking" --table "$work/empty.txt"
