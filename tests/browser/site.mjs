@@ -40,14 +40,15 @@ export function commandLine(usage, files) {
   return args;
 }
 
-// checks(what): a browser test's checks, each group of them a node:test
-// case run in order, named by its name, so that one runs alone by its name
-// (node --test-name-pattern=NAME, or JULIA_BROWSER_CASE=NAME under CTest,
-// a regular expression either way); the code between cases runs every
-// time. inCase(name, body) runs body as the case; check(ok, sentence)
-// says ok or FAIL and the sentence, and the case fails with each failed
-// sentence; a check outside a case is a fault of the test, and a case
-// that checks nothing (its engine cannot) is left out. With
+// checks(what): a browser test's checks as node:test cases, run in order:
+// inCase(name, body) runs body as the case NAME, and check(ok, sentence)
+// within it is a test of the case, named by the sentence, which fails
+// where ok is false; the case fails with each failed sentence. A case is
+// a group of checks that opens what it needs, so that one runs alone by
+// its name (node --test-name-pattern=NAME, or JULIA_BROWSER_CASE=NAME
+// under CTest, a regular expression either way); the code between cases
+// runs every time. A check outside a case is a fault of the test, and a
+// case that checks nothing (its engine cannot) is left out. With
 // JULIA_PAGE_TEST_FAIL_FAST (the mutation run, which needs only the first
 // failure), a failed check ends its case and the cases after it are left
 // out. finish() says how many cases passed, and fails where
@@ -55,37 +56,39 @@ export function commandLine(usage, files) {
 export function checks(what) {
   const failFast = Boolean(process.env.JULIA_PAGE_TEST_FAIL_FAST);
   const only = process.env.JULIA_BROWSER_CASE ? new RegExp(process.env.JULIA_BROWSER_CASE) : null;
-  let failures = null;
-  let checked = 0;
+  let current = null;
   let stopped = false;
   const counts = { passed: 0, failed: 0, empty: 0, run: 0 };
   return {
     check(ok, sentence) {
-      if (!failures) throw new Error(`a check outside any case: ${sentence}`);
-      console.log(`${ok ? "ok" : "FAIL"}: ${sentence}`);
-      checked += 1;
+      if (!current) throw new Error(`a check outside any case: ${sentence}`);
+      current.checks.push(current.context.test(sentence, () => {
+        if (!ok) throw new Error(`FAIL: ${sentence}`);
+      }));
       if (ok) return;
-      failures.push(sentence);
+      current.failures.push(sentence);
       if (failFast) throw new Error(`stopped at the first failure: ${sentence}`);
     },
     async inCase(name, body) {
       const skip = stopped ? "a case before it failed" : only && !only.test(name) ? "another case asked for" : false;
       await test(name, { skip }, async (context) => {
         counts.run += 1;
-        failures = [];
-        checked = 0;
+        const state = { context, checks: [], failures: [] };
+        current = state;
         try {
           await body();
         } catch (error) {
           // Under JULIA_PAGE_TEST_FAIL_FAST a failed check throws, and says so once.
-          if (!(failFast && failures.length)) failures.push(`${error.stack || error}`);
+          if (!(failFast && state.failures.length)) state.failures.push(`${error.stack || error}`);
+        } finally {
+          current = null;
+          await Promise.all(state.checks);
         }
-        const failed = failures;
-        failures = null;
-        counts[failed.length ? "failed" : checked ? "passed" : "empty"] += 1;
-        if (failed.length && failFast) stopped = true;
-        if (failed.length) throw new Error(`${failed.length} failed:\n- ${failed.join("\n- ")}`);
-        if (checked === 0) context.skip("nothing to check here");
+        const { failures } = state;
+        counts[failures.length ? "failed" : state.checks.length ? "passed" : "empty"] += 1;
+        if (failures.length && failFast) stopped = true;
+        if (failures.length) throw new Error(`${failures.length} failed:\n- ${failures.join("\n- ")}`);
+        if (state.checks.length === 0) context.skip("nothing to check here");
       });
     },
     finish() {

@@ -46,12 +46,13 @@ for engine in "${engines[@]}"; do
     mkdir "$tmp"
     TMPDIR=$tmp "$node" "$page_test" "$kind" "${engine#*:}" "$page" "$work/$kind.png" "$@" >"$work/$kind.out" 2>&1 &
     pid=$!
-    # Its browser is up once it has checked something.
+    # Its browser is up once it has checked something: a test of TAP passed.
+    checked='^ *ok [0-9]+ - '
     for ((tries = 0; tries < 600; ++tries)); do
-        ! grep -q '^ok:' "$work/$kind.out" && kill -0 "$pid" 2>/dev/null || break
+        ! grep -qE "$checked" "$work/$kind.out" && kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    if ! grep -q '^ok:' "$work/$kind.out"; then
+    if ! grep -qE "$checked" "$work/$kind.out"; then
         fail "$kind: the page test checked nothing: $(tail -n 3 "$work/$kind.out")"
     fi
     kill -TERM "$pid" 2>/dev/null
