@@ -35,7 +35,8 @@ declare global {
 
 // React.JSX, which 18.2.6 and later read and 19 alone has. Before 18.2.6 there
 // is none, and the one made here hides the global JSX from classic JSX, so it
-// is made whole: each part as the global JSX of those versions has it.
+// is made whole: each part as the global JSX of those versions has it, bar
+// LibraryManagedAttributes, a type alias, which 18.2.6 and later declare here.
 declare module "react" {
   namespace JSX {
     interface Element extends ReactElement<any, any> {}
