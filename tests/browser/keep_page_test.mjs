@@ -453,12 +453,14 @@ try {
     if (!workers) {
       leftOut("the page offline", "it has no service workers");
     } else {
-      // Once the worker is active and its version's files are kept.
+      // Once the worker is active and its version's files are kept. Opening
+      // a cache the worker has just deleted makes it anew, empty: a cache is
+      // opened, to count its files, only once it stands alone.
       const keptFiles = () => tab.run(async () => {
         await navigator.serviceWorker.ready;
         const names = await caches.keys();
-        const counts = await Promise.all(names.map(async (name) => (await (await caches.open(name)).keys()).length));
-        return names.map((name, i) => `${name}:${counts[i]}`);
+        if (names.length !== 1) return names.map((name) => `${name}:?`);
+        return [`${names[0]}:${(await (await caches.open(names[0])).keys()).length}`];
       });
       const waitKept = async (version) => {
         const end = Date.now() + 30000;
