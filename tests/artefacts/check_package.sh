@@ -68,7 +68,7 @@ element='import { JuliaLettersElement } from "julia-letters/element";
 const element: JuliaLettersElement = document.createElement("julia-letters");
 export { element };'
 printf 'import { picture } from "julia-letters";\n%s\n%s\n%s\n' "$usage" "$element" "$tag" >"$work/esm.mts"
-printf 'import { picture } from "julia-letters";\n%s\n%s\n%s\n' "$usage" "$element" "$tag" >"$work/bundled.ts"
+cp "$work/esm.mts" "$work/bundled.ts"
 printf 'import library = require("julia-letters");\nimport defined = require("julia-letters/element");\nconst { picture } = library;\nconst ready: Promise<void> = defined;\nexport { ready };\n%s\n%s\n' \
     "$usage" "$tag" >"$work/commonjs.cts"
 case_line "node16 ES module" "$work" "$strict false $node16" esm.mts

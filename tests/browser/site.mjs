@@ -58,7 +58,7 @@ export function checks(what) {
   const only = process.env.JULIA_BROWSER_CASE ? new RegExp(process.env.JULIA_BROWSER_CASE) : null;
   let current = null;
   let stopped = false;
-  const counts = { passed: 0, failed: 0, empty: 0, run: 0 };
+  const counts = { passed: 0, failed: 0, run: 0 };
   return {
     check(ok, sentence) {
       if (!current) throw new Error(`a check outside any case: ${sentence}`);
@@ -85,7 +85,8 @@ export function checks(what) {
           await Promise.all(state.checks);
         }
         const { failures } = state;
-        counts[failures.length ? "failed" : state.checks.length ? "passed" : "empty"] += 1;
+        if (failures.length) counts.failed += 1;
+        else if (state.checks.length) counts.passed += 1;
         if (failures.length && failFast) stopped = true;
         if (failures.length) throw new Error(`${failures.length} failed:\n- ${failures.join("\n- ")}`);
         if (state.checks.length === 0) context.skip("nothing to check here");

@@ -150,13 +150,11 @@ build_and_test() {
     local -x JULIA_PAGE_TEST_FAIL_FAST=1 named
     tr ' ' '\n' <<<"$catcher" >"$build.named"
     named=$(names_regex "$build.named")
-    local caught_first=0
-    if [ -n "$browser_case" ]; then
-        JULIA_BROWSER_CASE=$(names_regex - <<<"$browser_case") suite "$build" --tests-regex "$named" \
-            --no-tests=error --stop-on-failure || caught_first=1
-    else
-        suite "$build" --tests-regex "$named" --no-tests=error --stop-on-failure || caught_first=1
-    fi
+    local caught_first=0 only_case=
+    [ -z "$browser_case" ] || only_case=$(names_regex - <<<"$browser_case")
+    # The browser tests read an empty JULIA_BROWSER_CASE as no case asked for.
+    JULIA_BROWSER_CASE=$only_case suite "$build" --tests-regex "$named" --no-tests=error --stop-on-failure ||
+        caught_first=1
     # What the browser tests say of their cases, in the log CTest keeps of them.
     local tests_log=$build/Testing/Temporary/LastTest.log
     if [ -f "$tests_log" ]; then
