@@ -32,11 +32,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== the runtimes, as their lock file has them"
-mkdir "$work/runtimes"
-cp "$here/runtimes/package.json" "$here/runtimes/package-lock.json" "$work/runtimes/"
-npm ci --prefix "$work/runtimes" --no-audit --no-fund --ignore-scripts >"$work/runtimes.log" 2>&1 ||
-    { tail -n 20 "$work/runtimes.log"; echo "the runtimes did not install"; exit 1; }
-modules=$work/runtimes/node_modules
+# Where they are installed beside the lock file already (npm ci --prefix
+# tests/artefacts/runtimes, as CI does before its jobs, so that no check
+# waits on the registry), each at the version and hash the lock file
+# gives, the check takes them; otherwise it installs them for itself.
+installed=$here/runtimes/node_modules
+if node -e '
+    const [lock, installed] = process.argv.slice(1).map((file) => require(file).packages);
+    const same = Object.entries(lock).every(([path, entry]) => path === "" ||
+        (installed[path]?.version === entry.version && installed[path]?.integrity === entry.integrity));
+    process.exit(same ? 0 : 1);' "$here/runtimes/package-lock.json" "$installed/.package-lock.json" 2>/dev/null; then
+    modules=$installed
+    echo "as installed in $installed"
+else
+    mkdir "$work/runtimes"
+    cp "$here/runtimes/package.json" "$here/runtimes/package-lock.json" "$work/runtimes/"
+    npm ci --prefix "$work/runtimes" --no-audit --no-fund --ignore-scripts >"$work/runtimes.log" 2>&1 ||
+        { tail -n 20 "$work/runtimes.log"; echo "the runtimes did not install"; exit 1; }
+    modules=$work/runtimes/node_modules
+fi
 
 echo "== the package, installed into an empty folder"
 mkdir "$work/folder"
