@@ -267,24 +267,34 @@ try() {
     esac
 }
 
-# next_records: the lines of the next records in the queue, apart by
-# spaces, nothing once it is empty; one worker at a time takes them.
+# next_records INDEX: the lines of the next records in the queue, apart by
+# spaces, nothing once it is empty; one worker at a time takes them. A
+# worker takes the first item of a target it has built already, where one
+# is left, so that no other worker builds that target again; otherwise
+# the first item left.
 next_records() {
-    local lock taken
+    local lock item built
+    built=$(cd "$work" && for build in build-"$1"-*/CMakeCache.txt; do
+        [ ! -f "$build" ] || { build=${build%/CMakeCache.txt}; echo "${build#build-"$1"-}"; }
+    done | sed 's/^native$/-/' | paste -sd ' ')
     exec {lock}>"$work/queue.lock"
     flock "$lock"
-    taken=$(($(cat "$work/taken") + 1))
-    echo "$taken" >"$work/taken"
+    item=$(awk -F '\t' -v built=" $built " '
+        FILENAME == ARGV[1] { taken[$1]; next }
+        FNR in taken { next }
+        !first { first = FNR }
+        index(built, " " $1 " ") { chosen = FNR; exit }
+        END { if (first) print chosen ? chosen : first }' "$work/taken" "$work/queue")
+    [ -z "$item" ] || echo "$item" >>"$work/taken"
     exec {lock}>&-
-    sed -n "${taken}p" "$work/queue"
+    [ -z "$item" ] || sed -n "${item}p" "$work/queue" | cut -f 2
 }
-
 # worker INDEX: records from the queue, each tried in the worker's own
 # tree and its own build of the record's target, until none is left.
 worker() {
     local index=$1 copy lines line kind name why file from to needs target refused catcher browser_case
     copy=$(tree "$index")
-    while lines=$(next_records) && [ -n "$lines" ]; do
+    while lines=$(next_records "$index") && [ -n "$lines" ]; do
         for line in $lines; do
             IFS=$'\t' read -r kind name why file from to needs target refused catcher browser_case \
                 <<<"$(sed -n "${line}p" "$records")"
@@ -296,20 +306,40 @@ worker() {
 
 # The queue: the records of each target and file together, so that the
 # build that puts one fault's file back builds the next fault too (for
-# the WebAssembly build's sources, half a minute a build). The other
-# targets' first, whose emulators and browsers take the longest (about
-# 16 s a fault here, against 3 for this machine's own), so that at the end
-# the workers share out the short ones and finish together.
+# the WebAssembly build's sources, half a minute a build). Another
+# target's records are one item, all its files, so that one worker alone
+# builds it: the WebAssembly target built from nothing costs about 45
+# processor-seconds, which a second worker would pay again. The other
+# targets first, whose emulators and browsers take the longest (about 16 s
+# a fault here, against 3 for this machine's own); the largest item
+# first, and this machine's own file by file, so that at the end the
+# workers share them out.
 queue() {
     awk -F '\t' -v native="$1" '($8 == "-") == native {
-            key = $8 "\t" $4
-            if (!(key in lines)) order[++n] = key
-            lines[key] = lines[key] " " NR
+            item = native ? $8 "\t" $4 : $8
+            if (!(item in seen)) { seen[item] = 1; order[++n] = item }
+            group = $8 "\t" $4
+            if (!(group in records)) groups[item] = groups[item] "\n" group
+            records[group] = records[group] " " NR
+            size[item]++
         }
-        END { for (i = 1; i <= n; i++) print substr(lines[order[i]], 2) }' "$records"
+        END {
+            # The largest first: it takes the longest.
+            for (i = 2; i <= n; i++)
+                for (j = i; j > 1 && size[order[j]] > size[order[j - 1]]; j--) {
+                    swap = order[j]; order[j] = order[j - 1]; order[j - 1] = swap
+                }
+            for (i = 1; i <= n; i++) {
+                count = split(substr(groups[order[i]], 2), in_item, "\n")
+                line = ""
+                for (j = 1; j <= count; j++) line = line records[in_item[j]]
+                split(order[i], target, "\t")
+                print target[1] "\t" substr(line, 2)
+            }
+        }' "$records"
 }
 { queue 0 && queue 1; } >"$work/queue"
-echo 0 >"$work/taken"
+: >"$work/taken"
 
 echo "== the suite as it is, built with ${cpu_flags:-the default flags}"
 # In worker 0's tree and its build for this machine: the first fault there
