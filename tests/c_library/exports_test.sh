@@ -3,7 +3,8 @@
 # library's SONAME is libjulia-letters.so.MAJOR, it needs the C library
 # alone and exports exactly the names of src/julia_letters.map, under its
 # version node; every name the static archive defines is the library's
-# (julia_letters_..., or C++ names under julia_letters::).
+# (julia_letters_..., or C++ names under julia_letters::); and the library
+# holds no writable data, so keeps no state.
 # Usage: exports_test.sh READELF NM MAJOR EXPORTS_MAP SHARED_LIBRARY ARCHIVE
 set -euo pipefail
 [ $# -eq 6 ] || { echo "usage: exports_test.sh READELF NM MAJOR EXPORTS_MAP SHARED_LIBRARY ARCHIVE" >&2; exit 2; }
@@ -43,5 +44,19 @@ done
 for name in "${listed[@]}"; do
     grep -qx "$name" <<<"$(printf '%s\n' "${defined[@]}")" || fail "the archive does not define $name"
 done
+
+# The library keeps no state: no object of the archive holds writable
+# data (.data, .bss, their thread-local and small kinds) or a common
+# symbol. Data made read-only once relocated (.data.rel.ro) is none, nor
+# are ppc64's function descriptors (.opd) and table of contents (.toc).
+# Threads drawing at once would catch shared state only where they meet;
+# this holds on any machine, however loaded.
+writable=$("$readelf" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] //p' |
+    awk '$1 ~ /^\.(t?data|t?bss|sdata|sbss)(\.|$)/ && $1 !~ /^\.data\.rel\.ro(\.|$)/ && $5 !~ /^0+$/ { print $1 }' |
+    sort -u | tr '\n' ' ')
+[ -z "$writable" ] || fail "the archive holds writable data, in $writable"
+common=$("$nm" -C "$archive" | awk 'NF >= 3 && $2 == "C" { $1 = $2 = ""; sub(/^  /, ""); print }' | tr '\n' ' ')
+[ -z "$common" ] || fail "the archive has common symbols: $common"
 ((failures == 0)) || exit 1
-echo "$soname needs $needed, exports ${listed[*]} ($node); the archive's ${#defined[@]} names are all the library's"
+echo "$soname needs $needed, exports ${listed[*]} ($node); the archive's ${#defined[@]} names are all the library's," \
+    "and it holds no writable data"
