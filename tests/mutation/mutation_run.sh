@@ -289,6 +289,7 @@ next_records() {
     exec {lock}>&-
     [ -z "$item" ] || sed -n "${item}p" "$work/queue" | cut -f 2
 }
+
 # worker INDEX: records from the queue, each tried in the worker's own
 # tree and its own build of the record's target, until none is left.
 worker() {
