@@ -10,8 +10,8 @@
 readme_packages=(cmake make g++ libgtest-dev faketime groff-base valgrind strace pkgconf
     python3-dev python3-setuptools python3-wheel python3-pip python3-venv python3-pytest mypy)
 # The other native builds: clang, Ninja, the benchmarks, the terminal cases
-# under tmux, and the style's clang-format.
-native_packages=(ninja-build clang googletest libbenchmark-dev binutils tmux clang-format)
+# under tmux, the style's clang-format, and the mutation run's ccache.
+native_packages=(ninja-build clang googletest libbenchmark-dev binutils tmux clang-format ccache)
 # The cross targets under qemu-user (googletest builds their GoogleTest).
 cross_packages=(qemu-user qemu-user-static g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-aarch64-linux-gnu
     g++-powerpc64-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu)

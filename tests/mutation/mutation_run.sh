@@ -94,6 +94,22 @@ tree() {
     echo "$copy"
 }
 
+# Each record rebuilds what its edit changed and, after it, what putting
+# the file back changes again. Ninja, where there is one, finds that
+# without a process for each target; ccache, where there is one, compiles
+# again only what no build of this run has compiled (the file put back,
+# the flags as they were), in a cache of the run's own. Either changes
+# how long a build takes, not what it builds.
+generator=()
+! command -v ninja >/dev/null || generator=(-G Ninja)
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_DIR=$work/ccache
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # emcc's own compiler, which its toolchain's launcher does not reach.
+    export EM_COMPILER_WRAPPER=ccache
+fi
+
 # configure TREE BUILD [TOOLCHAIN]: the build folder, once; the log is BUILD.log.
 configure() {
     local copy=$1 build=$2 toolchain=${3:-} configure=() flags=$cpu_flags
@@ -102,7 +118,7 @@ configure() {
         flags=
     fi
     [ ! -f "$build/CMakeCache.txt" ] || return 0
-    CXXFLAGS=$flags cmake -S "$copy" -B "$build" "${configure[@]}" \
+    CXXFLAGS=$flags cmake -S "$copy" -B "$build" "${generator[@]}" "${configure[@]}" "${launcher[@]}" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$build.log" 2>&1
 }
 
@@ -333,7 +349,17 @@ queue() {
             for (i = 1; i <= n; i++) {
                 count = split(substr(groups[order[i]], 2), in_item, "\n")
                 line = ""
-                for (j = 1; j <= count; j++) line = line records[in_item[j]]
+                # Within an item, the files whose faults rebuild the most
+                # last: the sources compiled, then the build files, which
+                # rebuild everything. What putting a file back rebuilds,
+                # the fault of the next file mostly rebuilds anyway, and the
+                # last file is never rebuilt back.
+                for (weight = 0; weight <= 2; weight++)
+                    for (j = 1; j <= count; j++) {
+                        split(in_item[j], file_of, "\t")
+                        file_weight = file_of[2] ~ /(^|\/)CMakeLists\.txt$|\.cmake$/ ? 2 : file_of[2] ~ /\.(c|cpp|h)$/ ? 1 : 0
+                        if (file_weight == weight) line = line records[in_item[j]]
+                    }
                 split(order[i], target, "\t")
                 print target[1] "\t" substr(line, 2)
             }
