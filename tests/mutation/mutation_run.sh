@@ -338,6 +338,7 @@ queue() {
             group = $8 "\t" $4
             if (!(group in records)) groups[item] = groups[item] "\n" group
             records[group] = records[group] " " NR
+            weight[group] = $4 ~ /(^|\/)CMakeLists\.txt$|\.cmake$/ ? 2 : $4 ~ /\.(c|cpp|h)$/ ? 1 : 0
             size[item]++
         }
         END {
@@ -354,12 +355,9 @@ queue() {
                 # rebuild everything. What putting a file back rebuilds,
                 # the fault of the next file mostly rebuilds anyway, and the
                 # last file is never rebuilt back.
-                for (weight = 0; weight <= 2; weight++)
-                    for (j = 1; j <= count; j++) {
-                        split(in_item[j], file_of, "\t")
-                        file_weight = file_of[2] ~ /(^|\/)CMakeLists\.txt$|\.cmake$/ ? 2 : file_of[2] ~ /\.(c|cpp|h)$/ ? 1 : 0
-                        if (file_weight == weight) line = line records[in_item[j]]
-                    }
+                for (w = 0; w <= 2; w++)
+                    for (j = 1; j <= count; j++)
+                        if (weight[in_item[j]] == w) line = line records[in_item[j]]
                 split(order[i], target, "\t")
                 print target[1] "\t" substr(line, 2)
             }
